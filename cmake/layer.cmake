@@ -1,0 +1,10 @@
+# kestrel_layer(NAME [DEPENDS lower layers...]): builds src/NAME/*.cpp into ks_NAME.
+function(kestrel_layer name)
+  cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(ks_${name} STATIC ${sources})
+  target_include_directories(ks_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  foreach(dep IN LISTS L_DEPENDS)
+    target_link_libraries(ks_${name} PUBLIC ks_${dep})
+  endforeach()
+endfunction()
