@@ -1,0 +1,111 @@
+// The host: start-up options, the presenter (an SDL window or nothing) and the pump that
+// turns host events into the machine's interrupts.
+//
+// Poll points: every call that reads input or waits (keyboard read and key-waiting test,
+// mouse state, delay, present, the idle wait) first collects the host's events and
+// then raises the interrupts in order: the timer ticks that passed (timer hook chain),
+// the key presses and releases (keyboard interrupt chain), the mouse changes (the mouse
+// user handler). Script commands are delivered at the waiting points (the idle wait, a
+// key read that has to wait, a delay).
+//
+// Frames are presented only when display memory, the palette or the service's pointer
+// changed, at most about 60 times a second, and always before an idle wait, so that an
+// idle program uses almost no processor time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// The host options of the command line.
+struct Options {
+    bool headless = false;       // --headless
+    std::string scriptFile;      // --script FILE
+    std::string snapDir = ".";   // --snap-dir DIR
+    std::string screenshotFile;  // --screenshot FILE.png (the screen at exit)
+    std::string dumpTextFile;    // --dump-text FILE (the screen at exit, as text)
+};
+
+// Takes the host options out of args (args[0] is the program) and leaves the rest in
+// order. Each option takes the next argument as its value ("--script=FILE" works too).
+// Returns false with a message for an option without its value or an unknown "--"
+// option (a single "--" ends the options: it is removed and everything after it stays).
+bool parseOptions(std::vector<std::string>& args, Options& options, std::string& error);
+
+// Everything the machine needs before the program starts: parses and removes the host
+// options, records the parameters the program sees (platform::dos::paramStr), reads
+// KSDEMO_ADAPTER, KSDEMO_NOW, KSDEMO_DRIVES and KSDEMO_SCALE, maps the drives, starts
+// the clock (virtual when headless), installs the SIGINT handler, loads the script and
+// picks and opens the backend. Returns false with a message when it cannot go on (bad
+// options, unreadable script, no window); the caller prints it and exits with code 2.
+bool startup(int argc, char** argv, std::string& error);
+// Closes the window and releases the host (also run at exit).
+void shutdown();
+
+const Options& options();
+bool isHeadless();
+
+// A poll point: collects host events and raises the interrupts.
+void poll();
+// The idle wait: the program found no event. Presents the frame if it changed, then
+// waits for the next host event for at most one pacing interval (10 ms; on the virtual
+// clock the clock moves on by it), then polls. In a headless run this is where the run
+// ends once the script is done (or at once without a script): the final text dump and
+// screenshot are written and the process exits with code 0.
+void idleWait();
+constexpr unsigned PacingIntervalMs = 10;
+// Presents the frame now if it changed (a poll point).
+void present();
+
+// Around the shell escape: the window is hidden (and its events ignored) while the
+// command interpreter runs in the terminal, then shown again.
+void suspend();
+void resume();
+
+// ---- what the backends have in common ----
+
+// A host event the backends hand to the pump, already in the machine's terms.
+struct HostEvent {
+    enum class Kind { Key, Mouse, Quit, Expose };
+    Kind kind = Kind::Expose;
+    // Key: the physical key, press or release, the shift state, the code to store.
+    uint8_t scan = 0;
+    bool extended = false;
+    bool release = false;
+    uint8_t shift = 0;
+    uint16_t code = 0;
+    // Mouse: pixel position in the current screen mode and buttons held.
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+};
+
+// The presenter: chosen once at start-up.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool open(std::string& error) = 0;
+    virtual void close() = 0;
+    // Appends the events that arrived since the last call.
+    virtual void collect(std::vector<HostEvent>& out) = 0;
+    // Waits until a host event arrives or the time runs out.
+    virtual void waitEvent(unsigned ms) = 0;
+    // Shows display memory (rows [firstRow, endRow) changed; the pointer drawn over it
+    // when the service shows one).
+    virtual void present(int firstRow, int endRow) = 0;
+    virtual void hide() {}
+    virtual void show() {}
+};
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeSdlBackend(int scale);
+
+// The frame as presented: display memory through the palette, 0x00RRGGBB per pixel,
+// with the service's pointer composited when it is visible. Fills width x height.
+void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool withPointer);
+
+// Writes the screen (display memory through the palette, without the pointer) as a PNG.
+bool writeScreenshot(const std::string& path);
+
+}  // namespace platform::host
