@@ -1,0 +1,134 @@
+// The event record that travels from the driver through the view tree, the event
+// kinds and masks, mouse buttons, the named key codes and the shared command numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/geometry.h"
+
+namespace ks {
+
+// Kinds of event, as bits in Event::what.
+namespace EventKind {
+constexpr uint16_t Nothing = 0x0000;
+constexpr uint16_t MouseDown = 0x0001;
+constexpr uint16_t MouseUp = 0x0002;
+constexpr uint16_t MouseMove = 0x0004;
+constexpr uint16_t MouseAuto = 0x0008;
+constexpr uint16_t KeyDown = 0x0010;
+constexpr uint16_t CommandEvent = 0x0100;
+constexpr uint16_t BroadcastEvent = 0x0200;
+
+// The four mouse kinds.
+constexpr uint16_t MouseEvents = 0x000F;
+// The event mask of a new view: MouseDown, KeyDown and CommandEvent.
+constexpr uint16_t DefaultViewMask = 0x0111;
+}  // namespace EventKind
+
+// Buttons held during a mouse event.
+namespace MouseButton {
+constexpr uint8_t Left = 0x01;
+constexpr uint8_t Right = 0x02;
+constexpr uint8_t Middle = 0x04;
+}  // namespace MouseButton
+
+// Key codes: scan code in the high byte, character in the low byte, exactly as the
+// keyboard service reports them. Later layers add their own names to this namespace.
+namespace Key {
+constexpr uint16_t Esc = 0x011B;
+constexpr uint16_t Enter = 0x1C0D;
+constexpr uint16_t Tab = 0x0F09;
+constexpr uint16_t ShiftTab = 0x0F00;
+constexpr uint16_t Backspace = 0x0E08;
+constexpr uint16_t Up = 0x4800;
+constexpr uint16_t Down = 0x5000;
+constexpr uint16_t Left = 0x4B00;
+constexpr uint16_t Right = 0x4D00;
+constexpr uint16_t Home = 0x4700;
+constexpr uint16_t End = 0x4F00;
+constexpr uint16_t PgUp = 0x4900;
+constexpr uint16_t PgDn = 0x5100;
+constexpr uint16_t Ins = 0x5200;
+constexpr uint16_t Del = 0x5300;
+constexpr uint16_t CtrlLeft = 0x7300;
+constexpr uint16_t CtrlRight = 0x7400;
+// Codes the keyboard service does not produce; the driver's keyboard hook stores
+// them for Alt+Space, Ctrl+Ins, Shift+Ins, Ctrl+Del, Shift+Del and Alt+Backspace.
+constexpr uint16_t AltSpace = 0x0200;
+constexpr uint16_t CtrlIns = 0x0400;
+constexpr uint16_t ShiftIns = 0x0500;
+constexpr uint16_t CtrlDel = 0x0600;
+constexpr uint16_t ShiftDel = 0x0700;
+constexpr uint16_t AltBackspace = 0x0800;
+}  // namespace Key
+
+// Command numbers shared by the view core, the application shell and the dialogs.
+// Commands 0-255 can be disabled (see CommandSet); 256 and above are always enabled.
+// Later layers add their own numbers to this namespace.
+namespace Command {
+constexpr uint16_t Valid = 0;
+constexpr uint16_t Quit = 1;
+constexpr uint16_t Menu = 3;
+constexpr uint16_t Close = 4;
+constexpr uint16_t Zoom = 5;
+constexpr uint16_t Resize = 6;
+constexpr uint16_t Next = 7;
+constexpr uint16_t Prev = 8;
+constexpr uint16_t Help = 9;
+constexpr uint16_t OK = 10;
+constexpr uint16_t Cancel = 11;
+constexpr uint16_t Yes = 12;
+constexpr uint16_t No = 13;
+constexpr uint16_t Default = 14;
+constexpr uint16_t ReceivedFocus = 50;
+constexpr uint16_t ReleasedFocus = 51;
+constexpr uint16_t CommandSetChanged = 52;
+constexpr uint16_t ScrollBarChanged = 53;
+constexpr uint16_t ScrollBarClicked = 54;
+constexpr uint16_t SelectWindowNum = 55;
+constexpr uint16_t ListItemSelected = 56;
+constexpr uint16_t RecordHistory = 60;
+constexpr uint16_t GrabDefault = 61;
+constexpr uint16_t ReleaseDefault = 62;
+}  // namespace Command
+
+// Mouse part of an event: buttons held, whether the press that began this button
+// sequence was a double click, and the position in screen cells.
+struct MouseEventData {
+    uint8_t buttons = 0;
+    uint8_t doubleClick = 0;
+    Point where;
+};
+
+// Key part of an event: the 16-bit key code.
+struct KeyEventData {
+    uint16_t keyCode = 0;
+
+    constexpr uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
+    constexpr uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
+};
+
+// Message part of a command or broadcast: the command and its information, usually the
+// address of an object; some commands carry a number, read as its low 16 bits.
+struct MessageEventData {
+    uint16_t command = 0;
+    void* infoPtr = nullptr;
+
+    int16_t infoInt() const { return static_cast<int16_t>(reinterpret_cast<uintptr_t>(infoPtr) & 0xFFFF); }
+    uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr) & 0xFFFF); }
+    void setInfoInt(int value) { infoPtr = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint16_t>(value))); }
+};
+
+// An event, passed by reference and overwritten in place. `what` selects which of the
+// three parts is meaningful; the others stay zero as the driver delivers an event.
+struct Event {
+    uint16_t what = EventKind::Nothing;
+    MouseEventData mouse;
+    KeyEventData keyDown;
+    MessageEventData message;
+
+    // Empties the whole record (what = Nothing, every field zero).
+    void clear() { *this = Event{}; }
+};
+
+}  // namespace ks

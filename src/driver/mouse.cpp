@@ -1,0 +1,322 @@
+#include "driver/mouse.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "driver/globals.h"
+#include "platform/display.h"
+#include "platform/mouse.h"
+#include "platform/timer.h"
+
+namespace ks {
+
+namespace service = platform::mouse;
+namespace display = platform::display;
+
+namespace {
+
+// Button changes of the left and right buttons (middle-button changes and moves
+// alone are not queued).
+constexpr uint16_t queuedEvents = service::MouseEvent::LeftPressed | service::MouseEvent::LeftReleased |
+                                  service::MouseEvent::RightPressed | service::MouseEvent::RightReleased;
+
+struct QueueEntry {
+    uint16_t tick = 0;
+    uint16_t buttons = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+struct MouseState {
+    bool installed = false;
+
+    // The current state, as the handler last saw it.
+    uint16_t buttons = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+
+    // Button changes waiting for getMouseEvent.
+    QueueEntry queue[mouseQueueSize];
+    int count = 0;
+    int readPos = 0;
+    int writePos = 0;
+
+    // What getMouseEvent last delivered.
+    uint8_t lastButtons = 0;
+    bool lastDouble = false;
+    int16_t lastX = 0;
+    int16_t lastY = 0;
+    // The last press, for double clicks.
+    uint8_t downButtons = 0;
+    int16_t downX = 0;
+    int16_t downY = 0;
+    uint16_t downTick = 0;
+    // Auto-repeat: the tick of the last MouseDown or MouseAuto and the interval.
+    uint16_t autoTick = 0;
+    uint16_t autoDelay = 0;
+};
+MouseState state;
+
+// The pointer the driver draws on the VESA screens, straight into display memory.
+struct SoftPointer {
+    int counter = -1;  // shown while 0
+    bool drawn = false;
+    bool busy = false;
+    int16_t x = 0;  // where it is drawn
+    int16_t y = 0;
+    // The pixels under it: up to 24 x 16, starting at a pixel column that is a
+    // multiple of 8.
+    uint8_t saved[16][24] = {};
+    int savedX = 0;
+    int savedWidth = 0;
+    int savedRows = 0;
+    // The shape shifted right by 0-7 pixels into 24-pixel rows (bit 23 leftmost).
+    uint32_t andCopies[8][16] = {};
+    uint32_t orCopies[8][16] = {};
+};
+SoftPointer pointer;
+
+uint16_t biosTick() { return static_cast<uint16_t>(platform::timer::ticks() & 0xFFFF); }
+
+Point cellOf(int16_t x, int16_t y) {
+    return Point(x / 8, y / (fontHeight != 0 ? fontHeight : 16));
+}
+
+void buildPointerCopies() {
+    for (int k = 0; k < 8; ++k)
+        for (int r = 0; r < 16; ++r) {
+            const uint32_t andBits = static_cast<uint32_t>(static_cast<uint16_t>(~service::pointerAndMask[r]));
+            pointer.andCopies[k][r] = 0xFFFFFFu & ~(andBits << (8 - k));
+            pointer.orCopies[k][r] = (static_cast<uint32_t>(service::pointerOrMask[r]) << (8 - k)) & 0xFFFFFFu;
+        }
+}
+
+void drawPointerAt(int16_t x, int16_t y) {
+    const int width = display::width();
+    const int height = display::height();
+    if (width <= 0 || x < 0 || y < 0 || x >= width || y >= height) return;
+    const int bytes = x <= maxPixelX - 16 ? 3 : (x <= maxPixelX - 8 ? 2 : 1);
+    pointer.savedX = x & ~7;
+    pointer.savedWidth = std::min(bytes * 8, width - pointer.savedX);
+    pointer.savedRows = std::min(16, height - y);
+    const int shift = x & 7;
+    for (int r = 0; r < pointer.savedRows; ++r) {
+        uint8_t* p = display::row(y + r) + pointer.savedX;
+        std::memcpy(pointer.saved[r], p, pointer.savedWidth);
+        const uint32_t andRow = pointer.andCopies[shift][r];
+        const uint32_t orRow = pointer.orCopies[shift][r];
+        for (int i = 0; i < pointer.savedWidth; ++i) {
+            const uint32_t bit = 1u << (23 - i);
+            uint8_t px = p[i];
+            if (!(andRow & bit)) px = 0;
+            if (orRow & bit) px = 15;
+            p[i] = px;
+        }
+    }
+    display::markDirty(y, y + pointer.savedRows);
+    pointer.x = x;
+    pointer.y = y;
+    pointer.drawn = true;
+}
+
+void erasePointer() {
+    if (!pointer.drawn) return;
+    for (int r = 0; r < pointer.savedRows; ++r)
+        std::memcpy(display::row(pointer.y + r) + pointer.savedX, pointer.saved[r], pointer.savedWidth);
+    display::markDirty(pointer.y, pointer.y + pointer.savedRows);
+    pointer.drawn = false;
+}
+
+// The handler's part: follows the mouse unless the screen driver holds the pointer or
+// it is hidden.
+void movePointer() {
+    if (pointer.busy || pointer.counter < 0) return;
+    pointer.busy = true;
+    if (!pointer.drawn || pointer.x != state.x || pointer.y != state.y) {
+        erasePointer();
+        drawPointerAt(state.x, state.y);
+    }
+    mouseWhere = cellOf(state.x, state.y);
+    pointer.busy = false;
+}
+
+// The next state to judge: the oldest queued button change, or the current state.
+void takeState(uint8_t& buttons, int16_t& x, int16_t& y, uint16_t& tick) {
+    uint16_t b;
+    if (state.count == 0) {
+        b = state.buttons;
+        x = state.x;
+        y = state.y;
+        tick = biosTick();
+    } else {
+        const QueueEntry& e = state.queue[state.readPos];
+        b = e.buttons;
+        x = e.x;
+        y = e.y;
+        tick = e.tick;
+        state.readPos = (state.readPos + 1) % mouseQueueSize;
+        --state.count;
+    }
+    if (mouseReverse && ((b & 3) == 1 || (b & 3) == 2)) b ^= 3;
+    buttons = static_cast<uint8_t>(b);
+}
+
+}  // namespace
+
+void mouseHandler(uint16_t events, uint16_t buttons, int16_t x, int16_t y) {
+    state.buttons = buttons;
+    state.x = x;
+    state.y = y;
+    mouseMoved = true;
+    if ((events & queuedEvents) != 0 && state.count < mouseQueueSize) {
+        state.queue[state.writePos] = QueueEntry{biosTick(), buttons, x, y};
+        state.writePos = (state.writePos + 1) % mouseQueueSize;
+        ++state.count;
+    }
+    if (vesaScreen)
+        movePointer();
+    else
+        mouseWhere = cellOf(x, y);
+}
+
+uint8_t detectMouse() {
+    const int buttons = service::reset();
+    if (buttons > 0) {
+        service::setPosition(0, 0);
+        buttonCount = static_cast<uint8_t>(buttons);
+    } else {
+        buttonCount = 0;
+    }
+    return buttonCount;
+}
+
+void initEvents() {
+    if (buttonCount == 0) return;
+    if (vesaScreen) {
+        buildPointerCopies();
+        pointer.x = pointer.y = 0;
+        pointer.counter = -1;
+        pointer.drawn = false;
+        pointer.busy = false;
+    }
+    state = MouseState{};
+    uint16_t b = 0;
+    int16_t x = 0, y = 0;
+    service::getState(b, x, y);
+    state.buttons = b;
+    state.x = x;
+    state.y = y;
+    state.lastButtons = static_cast<uint8_t>(b);
+    state.lastX = x;
+    state.lastY = y;
+    mouseWhere = cellOf(x, y);
+    service::setUserHandler(service::MouseEvent::All, mouseHandler);
+    if (vesaScreen)
+        showMouse();
+    else
+        service::show();
+    state.installed = true;
+    service::setHorizontalRange(0, maxPixelX);
+    service::setVerticalRange(0, maxPixelY);
+}
+
+void doneEvents() {
+    if (buttonCount == 0 || !state.installed) return;
+    service::hide();
+    service::setUserHandler(0, nullptr);
+    state.installed = false;
+}
+
+bool eventsInstalled() { return state.installed; }
+
+void showMouse() {
+    if (buttonCount == 0) return;
+    if (!vesaScreen) {
+        service::show();
+        return;
+    }
+    if (pointer.counter < 0) {
+        ++pointer.counter;
+        if (pointer.counter < 0) return;
+    }
+    pointer.busy = true;
+    erasePointer();  // shown already: draw it afresh rather than over itself
+    drawPointerAt(state.x, state.y);
+    mouseWhere = cellOf(state.x, state.y);
+    pointer.busy = false;
+}
+
+void hideMouse() {
+    if (buttonCount == 0) return;
+    if (!vesaScreen) {
+        service::hide();
+        return;
+    }
+    if (pointer.counter == 0) {
+        pointer.busy = true;
+        erasePointer();
+        pointer.busy = false;
+    }
+    --pointer.counter;
+}
+
+void getMouseEvent(Event& e) {
+    e.clear();
+    if (!state.installed) return;
+
+    uint8_t b;
+    int16_t x, y;
+    uint16_t t;
+    takeState(b, x, y, t);
+
+    uint16_t what = EventKind::Nothing;
+    bool isDouble = state.lastDouble;
+    if (b != state.lastButtons) {
+        if (state.lastButtons == 0) {
+            isDouble = b == state.downButtons && x == state.downX && y == state.downY &&
+                       static_cast<uint16_t>(t - state.downTick) < doubleDelay;
+            state.downButtons = b;
+            state.downX = x;
+            state.downY = y;
+            state.downTick = t;
+            state.autoTick = t;
+            state.autoDelay = repeatDelay;
+            what = EventKind::MouseDown;
+        } else if (b == 0) {
+            what = EventKind::MouseUp;
+        } else {
+            state.lastButtons = b;  // buttons changed while others stay down
+        }
+    }
+    if (what == EventKind::Nothing) {
+        if (x != state.lastX || y != state.lastY) {
+            what = EventKind::MouseMove;
+        } else if (b == 0) {
+            return;
+        } else if (static_cast<uint16_t>(t - state.autoTick) >= state.autoDelay) {
+            what = EventKind::MouseAuto;
+            state.autoTick = t;
+            state.autoDelay = 1;
+        } else {
+            return;
+        }
+    }
+
+    state.lastButtons = b;
+    state.lastX = x;
+    state.lastY = y;
+    if (what == EventKind::MouseDown) state.lastDouble = isDouble;
+    e.what = what;
+    e.mouse.buttons = b;
+    e.mouse.doubleClick = state.lastDouble ? 1 : 0;
+    e.mouse.where = cellOf(x, y);
+}
+
+int mouseQueueCount() { return state.count; }
+
+bool softwarePointer() { return vesaScreen && buttonCount != 0; }
+void takePointer() { pointer.busy = true; }
+void releasePointer() { pointer.busy = false; }
+bool pointerDrawn() { return pointer.drawn; }
+
+}  // namespace ks

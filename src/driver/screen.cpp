@@ -1,0 +1,425 @@
+#include "driver/screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "driver/globals.h"
+#include "driver/mouse.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/script.h"
+#include "platform/timer.h"
+
+namespace ks {
+
+namespace gfx = platform::graphics;
+namespace display = platform::display;
+
+namespace {
+
+// ---- start-up state ----
+
+bool graphicsStarted = false;
+int driverNumber = 0;
+int modeNumber = 0;
+
+// The VESA modes the detection may choose: entry i is the mode number of the graphics
+// library's VESA mode i; 0 disables an entry. Entry 0 is never looked for.
+uint16_t vesaModeTable[3] = {0x0102, 0x0104, 0x0000};
+
+std::vector<Cell> bufferCells;
+std::vector<Cell> shownStore;
+const uint8_t* font = nullptr;
+uint64_t paintCount = 0;
+
+// ---- the text cursor ----
+
+struct CursorState {
+    uint8_t x = 0;
+    uint8_t y = 0;
+    uint8_t height = CursorHeight::Hidden;
+    bool drawn = false;
+    bool blinkDue = false;
+};
+CursorState cursor;
+
+platform::timer::TimerHook blinkHook;
+unsigned blinkTicks = 0;
+
+// ---- painting ----
+
+// For each glyph byte, eight bytes that are 0xFF where the bit (bit 7 leftmost) is 1.
+struct ExpandTable {
+    uint64_t mask[256];
+    ExpandTable() {
+        for (int g = 0; g < 256; ++g) {
+            uint8_t bytes[8];
+            for (int i = 0; i < 8; ++i) bytes[i] = (g & (0x80 >> i)) ? 0xFF : 0x00;
+            std::memcpy(&mask[g], bytes, 8);
+        }
+    }
+};
+const ExpandTable expand;
+
+constexpr uint64_t everyByte = 0x0101010101010101ull;
+
+// Writes 8 x fontHeight pixels from a bit pattern (one byte per pixel row, `stride`
+// bytes apart) in two colours.
+inline void paintBits(int col, int row, const uint8_t* bits, size_t stride, uint8_t fg, uint8_t bg) {
+    const uint64_t fore = everyByte * fg;
+    const uint64_t back = everyByte * bg;
+    const int top = row * fontHeight;
+    for (int k = 0; k < fontHeight; ++k) {
+        const uint64_t m = expand.mask[bits[k * stride]];
+        const uint64_t px = (m & fore) | (~m & back);
+        std::memcpy(display::row(top + k) + col * 8, &px, 8);
+    }
+}
+
+inline void paintBlank(int col, int row, uint8_t bg) {
+    const int top = row * fontHeight;
+    for (int k = 0; k < fontHeight; ++k) std::memset(display::row(top + k) + col * 8, bg, 8);
+}
+
+bool validGraphic(Cell c) {
+    return (c & CellFlag::Graphic) != 0 && (c & CellFlag::GraphicIndex) < bitmapCellCount &&
+           bitmapMemory != nullptr && bitmapWidth != 0 &&
+           (c & CellFlag::GraphicIndex) < static_cast<unsigned>(bitmapWidth) * bitmapHeight;
+}
+
+// Paints one cell into display memory (the caller marks the rows changed).
+void paintCell(int col, int row, Cell c) {
+    ++paintCount;
+    if (validGraphic(c)) {
+        const unsigned index = c & CellFlag::GraphicIndex;
+        const uint8_t attr = (c & CellFlag::GraphicShadow) ? shadowAttr : bitmapCellAttr;
+        const uint8_t* bits =
+            bitmapMemory + static_cast<size_t>(index / bitmapWidth) * fontHeight * bitmapWidth + index % bitmapWidth;
+        paintBits(col, row, bits, bitmapWidth, attr & 0x0F, attr >> 4);
+        return;
+    }
+    const uint8_t ch = cellChar(c);
+    const uint8_t attr = cellAttr(c);
+    if (ch == ' ')
+        paintBlank(col, row, attr >> 4);
+    else
+        paintBits(col, row, font + static_cast<size_t>(ch) * fontHeight, 1, attr & 0x0F, attr >> 4);
+}
+
+void markRows(int firstRow, int endRow) {
+    if (firstRow < endRow) display::markDirty(firstRow * fontHeight, endRow * fontHeight);
+}
+
+// Whether a cell lies in the 3 x n cells that start at the mouse pointer's cell.
+bool nearPointer(int col, int row, int rows) {
+    return col >= mouseWhere.x && col < mouseWhere.x + 3 && row >= mouseWhere.y && row < mouseWhere.y + rows;
+}
+
+// Draws or erases the text cursor: inverts the colours of the bottom `height` pixel
+// rows of its cell (colour n becomes 15 - n).
+void toggleCursor() {
+    if (cursor.x >= screenWidth || cursor.y >= screenHeight || cursor.height == 0) {
+        cursor.drawn = false;
+        return;
+    }
+    const bool hide = buttonCount != 0 && eventsInstalled() && nearPointer(cursor.x, cursor.y, 3);
+    if (hide) hideMouse();
+    const int height = std::min<int>(cursor.height, fontHeight);
+    const int bottom = (cursor.y + 1) * fontHeight;
+    for (int y = bottom - height; y < bottom; ++y) {
+        uint8_t* p = display::row(y) + cursor.x * 8;
+        uint64_t px;
+        std::memcpy(&px, p, 8);
+        px ^= everyByte * 0x0F;
+        std::memcpy(p, &px, 8);
+    }
+    display::markDirty(bottom - height, bottom);
+    cursor.drawn = !cursor.drawn;
+    if (hide) showMouse();
+}
+
+void eraseCursor() {
+    if (cursor.drawn) toggleCursor();
+}
+
+// Whether any of the cells the mouse pointer may cover (3 wide, `rows` high) differs
+// between the screen buffer and the display.
+bool pointerCellsChanged() {
+    for (int r = mouseWhere.y; r < mouseWhere.y + 2; ++r) {
+        if (r < 0 || r >= screenHeight) continue;
+        for (int c = mouseWhere.x; c < mouseWhere.x + 3 && c < screenWidth; ++c) {
+            if (c < 0) continue;
+            const size_t i = static_cast<size_t>(r) * screenWidth + c;
+            if (screenBuffer[i] != shownCells[i]) return true;
+        }
+    }
+    return false;
+}
+
+// ---- start-up ----
+
+// Whether a VESA mode list (16-bit numbers ending with 0xFFFF) holds a mode.
+bool modeListed(const uint8_t* list, uint16_t mode) {
+    for (int i = 0; i < 512; ++i) {
+        const uint16_t m = static_cast<uint16_t>(list[2 * i] | (list[2 * i + 1] << 8));
+        if (m == 0xFFFF) return false;
+        if (m == mode) return true;
+    }
+    return false;
+}
+
+// The VESA driver's detection, asked by the graphics library: -11 without a VESA
+// BIOS, otherwise the highest enabled mode the adapter lists (at least mode 0).
+int detectVesa() {
+    uint8_t block[256] = {};
+    if (display::vesaControllerInfo(block) != 0x004F || std::memcmp(block, "VESA", 4) != 0) return gfx::GraphError::Error;
+    const uint32_t far = static_cast<uint32_t>(block[14]) | (static_cast<uint32_t>(block[15]) << 8) |
+                         (static_cast<uint32_t>(block[16]) << 16) | (static_cast<uint32_t>(block[17]) << 24);
+    const auto* list = static_cast<const uint8_t*>(display::realModePointer(far));
+    int answer = 0;
+    if (list != nullptr)
+        for (int i = 1; i <= 2; ++i)
+            if (vesaModeTable[i] != 0 && modeListed(list, vesaModeTable[i])) answer = i;
+    return answer;
+}
+
+bool initGraphics(std::string& error) {
+    const std::string p = platform::dos::paramStr(1);
+    int level = -1;  // the VESA level asked for on the command line; -1: none
+    if (p.size() == 2 && (p[0] == '/' || p[0] == '-') && p[1] >= '1' && p[1] <= '3') level = p[1] - '1';
+
+    vesaModeTable[0] = 0x0102;
+    vesaModeTable[1] = 0x0104;
+    vesaModeTable[2] = 0x0000;
+    if (level == 0 || level == 1)
+        for (int i = level + 1; i <= 2; ++i) vesaModeTable[i] = 0;
+
+    int result = gfx::RegisterDriver(gfx::egaVgaDriver);
+    if (result < 0) {
+        error = std::string("EGA/VGA : ") + gfx::GraphErrorMsg(result);
+        return false;
+    }
+    if (level >= 0) {
+        result = gfx::InstallUserDriver(gfx::vesa16Driver.name, detectVesa);
+        if (result >= 0) result = gfx::RegisterDriver(gfx::vesa16Driver);
+        if (result < 0) {
+            error = std::string("VESA : ") + gfx::GraphErrorMsg(result);
+            return false;
+        }
+    }
+    int driver = gfx::GraphDriver::Detect;
+    int mode = 0;
+    gfx::InitGraph(driver, mode, "");
+    result = gfx::GraphResult();
+    if (result != gfx::GraphError::Ok) {
+        error = std::string("Graphics error: ") + gfx::GraphErrorMsg(result);
+        return false;
+    }
+    driverNumber = driver;
+    modeNumber = mode;
+    vesaScreen = driver != gfx::GraphDriver::Vga && driver != gfx::GraphDriver::Ega;
+    return true;
+}
+
+void setGeometry() {
+    if (driverNumber == gfx::GraphDriver::Vga) {
+        screenWidth = 80, screenHeight = 30, fontHeight = 16;
+    } else if (driverNumber == gfx::GraphDriver::Ega) {
+        screenWidth = 80, screenHeight = 25, fontHeight = 14;
+    } else if (modeNumber == gfx::GraphMode::Vesa1024x768) {
+        screenWidth = 128, screenHeight = 48, fontHeight = 16;
+    } else {
+        screenWidth = 100, screenHeight = 37, fontHeight = 16;
+    }
+    font = platform::fonts::fontForHeight(fontHeight);
+    screenRect = Rect(0, 0, screenWidth, screenHeight);
+}
+
+bool dumpSource(int& width, int& height, const uint16_t*& cells) {
+    if (shownCells == nullptr) return false;
+    width = screenWidth;
+    height = screenHeight;
+    cells = shownCells;
+    return true;
+}
+
+void blinkTick(platform::timer::TimerHook& self) {
+    if (++blinkTicks % 3 == 0) cursor.blinkDue = true;
+    platform::timer::passOn(self);
+}
+
+void paintGraphicRow(int row, int x1, int x2) {
+    const Cell* cells = screenBuffer + static_cast<size_t>(row) * screenWidth;
+    bool any = false;
+    for (int c = x1; c < x2; ++c)
+        if (cells[c] & CellFlag::Graphic) {
+            paintCell(c, row, cells[c]);
+            any = true;
+        }
+    if (any) markRows(row, row + 1);
+}
+
+}  // namespace
+
+bool openScreen(std::string& error) {
+    const bool first = !graphicsStarted;
+    if (first) {
+        if (!initGraphics(error)) return false;
+        graphicsStarted = true;
+    }
+    setGeometry();
+    const size_t count = static_cast<size_t>(screenWidth) * screenHeight;
+    if (bufferCells.size() != count) {
+        bufferCells.assign(count, 0x0700);
+        shownStore.assign(count, 0x0700);
+        screenBuffer = bufferCells.data();
+        shownCells = shownStore.data();
+    } else if (!first) {
+        fillWords(std::span<uint16_t>(shownStore), count, 0x0700);
+    }
+    gfx::SetGraphMode(modeNumber);
+    maxPixelX = static_cast<int16_t>(gfx::GetMaxX());
+    maxPixelY = static_cast<int16_t>(gfx::GetMaxY());
+    cursor.drawn = false;  // the mode set cleared it with everything else
+    platform::script::setGrid(screenWidth, screenHeight, fontHeight);
+    platform::script::setCellSource(dumpSource);
+    return true;
+}
+
+void closeScreen() {
+    if (!graphicsStarted) return;
+    cursor.drawn = false;
+    gfx::RestoreCrtMode();
+}
+
+bool screenOpen() { return graphicsStarted; }
+
+void lockScreenUpdate() { ++screenLock; }
+
+void unlockScreenUpdate() {
+    if (screenLock == 0) return;
+    if (--screenLock == 0) updateScreen();
+}
+
+void updateScreen() {
+    if (screenBuffer == nullptr || !display::isGraphicsMode()) return;
+    eraseCursor();
+    const uint8_t savedHeight = cursor.height;
+    cursor.height = CursorHeight::Hidden;
+
+    const bool hide = buttonCount != 0 && eventsInstalled() && pointerCellsChanged();
+    if (hide) hideMouse();
+    const bool soft = softwarePointer();
+    if (soft) takePointer();
+
+    const int width = screenWidth;
+    int firstRow = -1, endRow = -1;
+    for (int r = 0; r < screenHeight; ++r) {
+        const Cell* want = screenBuffer + static_cast<size_t>(r) * width;
+        Cell* shown = shownCells + static_cast<size_t>(r) * width;
+        if (std::memcmp(want, shown, width * sizeof(Cell)) == 0) continue;
+        for (int c = 0; c < width; ++c) {
+            if (want[c] != shown[c]) {
+                paintCell(c, r, want[c]);
+                shown[c] = want[c];
+            }
+        }
+        if (firstRow < 0) firstRow = r;
+        endRow = r + 1;
+    }
+    if (firstRow >= 0) markRows(firstRow, endRow);
+
+    if (soft) releasePointer();
+    if (hide) showMouse();
+    cursor.height = savedHeight;
+}
+
+void placeCursor(int x, int y, uint8_t height) {
+    eraseCursor();
+    cursor.x = static_cast<uint8_t>(std::clamp(x, 0, 255));
+    cursor.y = static_cast<uint8_t>(std::clamp(y, 0, 255));
+    cursor.height = height;
+}
+
+void blinkCursor() {
+    if (cursor.height != 0 && cursor.blinkDue) {
+        cursor.blinkDue = false;
+        toggleCursor();
+    }
+}
+
+Point cursorPos() { return Point(cursor.x, cursor.y); }
+uint8_t cursorHeight() { return cursor.height; }
+bool cursorDrawn() { return cursor.drawn; }
+bool blinkDue() { return cursor.blinkDue; }
+
+void installCursorBlinkHook() {
+    blinkHook.handler = blinkTick;
+    platform::timer::installHook(blinkHook);
+}
+
+void removeCursorBlinkHook() { platform::timer::removeHook(blinkHook); }
+
+void swapBottomRow(std::span<Cell> cells) {
+    if (screenBuffer == nullptr || screenHeight == 0) return;
+    const size_t n = std::min<size_t>(cells.size(), screenWidth);
+    std::swap_ranges(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n),
+                     screenBuffer + static_cast<size_t>(screenHeight - 1) * screenWidth);
+}
+
+void refreshBitmapArea(Rect area) {
+    if (screenBuffer == nullptr || !display::isGraphicsMode()) return;
+    area.intersect(screenRect);
+    if (area.empty()) return;
+
+    // The cursor inverts pixels; painting under it would leave it half drawn.
+    const bool cursorOnGraphic = cursor.drawn && area.contains(Point(cursor.x, cursor.y)) &&
+                                 (screenBuffer[cursor.y * screenWidth + cursor.x] & CellFlag::Graphic);
+    if (cursorOnGraphic) toggleCursor();
+
+    const int pointerRows = fontHeight < 16 ? 3 : 2;
+    bool pointerOnGraphic = false;
+    if (buttonCount != 0 && eventsInstalled() && mouseWhere.x >= area.a.x - 1 && mouseWhere.x <= area.b.x + 1) {
+        for (int r = mouseWhere.y; r < mouseWhere.y + pointerRows && r < screenHeight; ++r)
+            for (int c = mouseWhere.x; c < mouseWhere.x + 3 && c < screenWidth; ++c)
+                if (r >= 0 && c >= 0 && (screenBuffer[r * screenWidth + c] & CellFlag::Graphic)) pointerOnGraphic = true;
+    }
+
+    const bool soft = softwarePointer();
+    auto paintRows = [&](int from, int to) {
+        if (soft) takePointer();
+        for (int r = from; r < to; ++r) paintGraphicRow(r, area.a.x, area.b.x);
+        if (soft) releasePointer();
+    };
+    if (!pointerOnGraphic) {
+        paintRows(area.a.y, area.b.y);
+    } else {
+        const int top = std::max<int>(area.a.y, mouseWhere.y);
+        const int bottom = std::min<int>(area.b.y, mouseWhere.y + pointerRows);
+        if (top >= bottom) {
+            paintRows(area.a.y, area.b.y);
+        } else {
+            paintRows(area.a.y, top);
+            paintRows(bottom, area.b.y);
+            hideMouse();
+            paintRows(top, bottom);
+            showMouse();
+        }
+    }
+    if (cursorOnGraphic) toggleCursor();
+}
+
+int graphDriver() { return driverNumber; }
+int graphMode() { return modeNumber; }
+uint64_t paintedCells() { return paintCount; }
+
+void resetScreenForTests() {
+    graphicsStarted = false;
+    cursor = CursorState{};
+    screenLock = 0;
+}
+
+}  // namespace ks
