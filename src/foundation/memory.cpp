@@ -300,7 +300,7 @@ void* MemoryReserve::memAlloc(size_t size) {
 // ---------------------------------------------------------------------------
 // The cache area.
 
-bool MemoryReserve::newCache(void* refAddress, uint32_t size) {
+bool MemoryReserve::newCacheAt(void* refAddress, uint32_t size) {
     prepare();
     uint64_t n = blockParagraphs(size);
     if (n > cacheStart_ || cacheStart_ - n <= heapTop_ / paragraphSize || heapEnd_ - (cacheStart_ - n) > maxBufMem) {
@@ -374,7 +374,7 @@ void MemoryReserve::poisonCaches() {
 // ---------------------------------------------------------------------------
 // The buffer heap.
 
-bool MemoryReserve::newBuffer(void* refAddress, uint32_t size) {
+bool MemoryReserve::newBufferAt(void* refAddress, uint32_t size) {
     prepare();
     uint64_t n = blockParagraphs(size);
     if (bufHeapPtr_ + n > bufHeapEnd_) {
@@ -417,7 +417,7 @@ void MemoryReserve::moveBuffersAbove(uint32_t from, int32_t by) {
     bufHeapPtr_ += by;
 }
 
-bool MemoryReserve::setBufferSize(void* refAddress, uint32_t size) {
+bool MemoryReserve::setBufferSizeAt(void* refAddress, uint32_t size) {
     uint32_t block = findBuffer(getRef(refAddress));
     if (block == 0) return false;
     BufferHeader h = readAt<BufferHeader>(paragraphAddress(block));
@@ -431,7 +431,7 @@ bool MemoryReserve::setBufferSize(void* refAddress, uint32_t size) {
     return true;
 }
 
-void MemoryReserve::disposeBuffer(void* refAddress) {
+void MemoryReserve::disposeBufferAt(void* refAddress) {
     uint32_t block = findBuffer(getRef(refAddress));
     if (block == 0) return;
     uint32_t m = uint32_t(blockParagraphs(readAt<BufferHeader>(paragraphAddress(block)).size));

@@ -67,15 +67,30 @@ public:
     bool lowMemory() const;
     void* memAlloc(size_t size);
 
-    // Caches and buffers are tied to an owner's reference: `refAddress` is
-    // the address of a pointer variable, which the reserve sets to the data
-    // (or none) and later updates when it moves or discards the block. The
-    // owner must give the block back before the reference itself goes away.
-    bool newCache(void* refAddress, uint32_t size);
+    // Caches and buffers are tied to an owner's reference: a pointer
+    // variable, which the reserve sets to the data (or none) and later
+    // updates when it moves or discards the block. The owner must give the
+    // block back before the reference itself goes away.
+    template <class T>
+    bool newCache(T*& ref, uint32_t size) {
+        return newCacheAt(&ref, size);
+    }
+    // Gives up the cache whose data this is (the oldest if none matches);
+    // its owner's reference becomes none.
     void disposeCache(const void* data);
-    bool newBuffer(void* refAddress, uint32_t size);
-    bool setBufferSize(void* refAddress, uint32_t size);
-    void disposeBuffer(void* refAddress);
+    template <class T>
+    bool newBuffer(T*& ref, uint32_t size) {
+        return newBufferAt(&ref, size);
+    }
+    template <class T>
+    bool setBufferSize(T*& ref, uint32_t size) {
+        return setBufferSizeAt(&ref, size);
+    }
+    // Removes the buffer; the reference itself is left as it is.
+    template <class T>
+    void disposeBuffer(T*& ref) {
+        disposeBufferAt(&ref);
+    }
 
     void shrinkForShell();
     void growAfterShell();
@@ -105,6 +120,12 @@ public:
 private:
     struct CacheHeader;
     struct BufferHeader;
+
+    // The same with the address of the owner's reference.
+    bool newCacheAt(void* refAddress, uint32_t size);
+    bool newBufferAt(void* refAddress, uint32_t size);
+    bool setBufferSizeAt(void* refAddress, uint32_t size);
+    void disposeBufferAt(void* refAddress);
 
     void prepare();
     void heapNotify(size_t size);
@@ -159,20 +180,20 @@ void growAfterShell();
 
 template <class T>
 bool newCache(T*& ref, uint32_t size) {
-    return systemMemory().newCache(&ref, size);
+    return systemMemory().newCache(ref, size);
 }
 inline void disposeCache(const void* data) { systemMemory().disposeCache(data); }
 template <class T>
 bool newBuffer(T*& ref, uint32_t size) {
-    return systemMemory().newBuffer(&ref, size);
+    return systemMemory().newBuffer(ref, size);
 }
 template <class T>
 bool setBufferSize(T*& ref, uint32_t size) {
-    return systemMemory().setBufferSize(&ref, size);
+    return systemMemory().setBufferSize(ref, size);
 }
 template <class T>
 void disposeBuffer(T*& ref) {
-    systemMemory().disposeBuffer(&ref);
+    systemMemory().disposeBuffer(ref);
 }
 
 }  // namespace ks
