@@ -1,0 +1,123 @@
+# Helpers for the end-to-end cases. A case starts with
+#     . "$E2E_LIB"
+# then runs the program with ks_run and checks the dumps with the expect_* helpers.
+# Rows and columns count from 0. Every helper stops the case with a message on failure.
+#
+#   ks_run NAME [ksdemo arguments...] <<'SCRIPT'     runs ksdemo --headless with the
+#       ...script commands...                          script on standard input, in its
+#   SCRIPT                                             own folder $E2E_TMP/NAME, which is
+#                                                      also drive C: (KSDEMO_DRIVES).
+#       Afterwards: $KS_STATUS exit code, $KS_DIR the folder, $KS_DUMP the final text
+#       dump (screen.txt), $KS_DIR/screen.png the final screenshot, $KS_DIR/stdout and
+#       $KS_DIR/stderr; snapshots ("snap NAME") are $KS_DIR/NAME.txt and NAME.png.
+#       KSDEMO_NOW is fixed ($E2E_NOW); extra environment: KS_ENV="VAR=value ...".
+#   ks_text ROW [DUMP]            the characters of a row
+#   ks_attrs ROW [DUMP]           the attributes of a row (two hex digits per cell)
+#   ks_size [DUMP]                "COLUMNSxROWS"
+#   expect_status CODE
+#   expect_text ROW COL TEXT [DUMP]      TEXT stands at (COL, ROW)
+#   expect_row_has ROW TEXT [DUMP]       TEXT stands somewhere in the row
+#   expect_attr ROW COL HEX [COUNT] [DUMP]   COUNT cells from (COL, ROW) have attribute HEX
+#   expect_size COLSxROWS [DUMP]
+#   expect_same FILE1 FILE2              identical bytes
+#   expect_output FILE TEXT              FILE holds TEXT (a fixed string)
+
+set -u
+export LC_ALL=C.UTF-8
+
+: "${KSDEMO:?KSDEMO must name the ksdemo binary}"
+E2E_NOW=${E2E_NOW:-2024-05-17T09:30:00}
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-e2e.XXXXXX")
+trap 'rm -rf "$E2E_TMP"' EXIT
+E2E_CASE=$(basename "$0" .sh)
+
+fail() {
+    echo "FAIL [$E2E_CASE]: $*" >&2
+    if [ -n "${KS_DUMP:-}" ] && [ -f "${KS_DUMP}" ]; then
+        echo "--- $KS_DUMP" >&2
+        cat "$KS_DUMP" >&2
+    fi
+    exit 1
+}
+
+ks_run() {
+    local name=$1
+    shift
+    KS_DIR=$E2E_TMP/$name
+    mkdir -p "$KS_DIR"
+    cat >"$KS_DIR/script"
+    KS_DUMP=$KS_DIR/screen.txt
+    KS_STATUS=0
+    (
+        cd "$KS_DIR" || exit 99
+        # shellcheck disable=SC2086
+        env KSDEMO_NOW="$E2E_NOW" KSDEMO_DRIVES="C=$KS_DIR" ${KS_ENV:-} \
+            timeout 60 "$KSDEMO" --headless --script "$KS_DIR/script" --snap-dir "$KS_DIR" \
+            --dump-text "$KS_DUMP" --screenshot "$KS_DIR/screen.png" "$@" \
+            >"$KS_DIR/stdout" 2>"$KS_DIR/stderr"
+    ) || KS_STATUS=$?
+}
+
+# The number of character rows of a dump: the lines before the empty one.
+_ks_rows() {
+    awk 'length($0) == 0 { print NR - 1; exit }' "$1"
+}
+
+ks_size() {
+    local dump=${1:-$KS_DUMP} rows cols
+    rows=$(_ks_rows "$dump")
+    cols=$(head -n 1 "$dump")
+    echo "${#cols}x$rows"
+}
+
+ks_text() {
+    local row=$1 dump=${2:-$KS_DUMP}
+    sed -n "$((row + 1))p" "$dump"
+}
+
+ks_attrs() {
+    local row=$1 dump=${2:-$KS_DUMP} rows
+    rows=$(_ks_rows "$dump")
+    sed -n "$((rows + row + 2))p" "$dump"
+}
+
+expect_status() {
+    [ "$KS_STATUS" = "$1" ] || fail "exit code $KS_STATUS, expected $1 (stderr: $(cat "$KS_DIR/stderr" 2>/dev/null))"
+}
+
+expect_text() {
+    local row=$1 col=$2 text=$3 dump=${4:-$KS_DUMP} line
+    line=$(ks_text "$row" "$dump")
+    [ "${line:$col:${#text}}" = "$text" ] || fail "row $row col $col: '${line:$col:${#text}}', expected '$text'"
+}
+
+expect_row_has() {
+    local row=$1 text=$2 dump=${3:-$KS_DUMP} line
+    line=$(ks_text "$row" "$dump")
+    case "$line" in
+    *"$text"*) ;;
+    *) fail "row $row: '$line' lacks '$text'" ;;
+    esac
+}
+
+expect_attr() {
+    local row=$1 col=$2 hex=$3 count=${4:-1} dump=${5:-$KS_DUMP} line want="" i
+    line=$(ks_attrs "$row" "$dump")
+    for ((i = 0; i < count; i++)); do want+=$hex; done
+    [ "${line:$((col * 2)):$((count * 2))}" = "$want" ] ||
+        fail "row $row col $col: attributes '${line:$((col * 2)):$((count * 2))}', expected '$want'"
+}
+
+expect_size() {
+    local size
+    size=$(ks_size "${2:-$KS_DUMP}")
+    [ "$size" = "$1" ] || fail "screen is $size, expected $1"
+}
+
+expect_same() {
+    cmp -s "$1" "$2" || fail "$1 and $2 differ"
+}
+
+expect_output() {
+    grep -qF -- "$2" "$1" || fail "$1 lacks '$2': $(cat "$1")"
+}
