@@ -70,6 +70,12 @@ uint32_t egaColorToRgb(uint8_t egaColor);
 // 0x00RRGGBB of colour number 0-15 through the current palette registers.
 uint32_t colorToRgb(uint8_t color);
 
+// The frame the screen shows or last showed: display memory of the current graphics
+// mode, or, in text mode, of the graphics mode that was left last (so that the screen
+// can still be captured after the program went back to text mode). False when no
+// graphics mode was ever set. palette receives the 16 palette registers of that frame.
+bool lastFrame(const uint8_t*& pixels, int& width, int& height, uint8_t palette[16]);
+
 // The VESA BIOS: function 0x4F00 (return controller information). Fills the 256-byte
 // block and returns the value the BIOS leaves in AX: 0x004F on success, with the block
 // starting with the signature "VESA", the version 0x0102 at offset 4 and at offset 14

@@ -102,8 +102,8 @@ uint8_t currentDrive();
 uint8_t setCurrentDrive(uint8_t drive);
 
 // Current directory of a drive (0 = current drive, 1 = A:, ...), as "X:\dir\sub"
-// ("X:\" at the root). Fails with NotReady for an unmapped drive (after the hook) and
-// InvalidDrive for a number beyond Z:.
+// ("X:\" at the root; an unmapped drive answers its root without touching any disk).
+// Fails with InvalidDrive for a number beyond Z:.
 uint16_t getCurrentDirectory(uint8_t drive, std::string& dir);
 // The current directory of the current drive ("C:\home\ann").
 std::string currentDirectory();
@@ -232,8 +232,9 @@ struct SearchRec {
 // ReadOnly when the user may not write it, Hidden for names starting with ".", System
 // for sockets, pipes and devices; symbolic links are followed (and left out when they
 // lead out of a box or nowhere). A folder other than a drive root delivers "." and ".."
-// first; the other entries follow in name order. Returns FileNotFound / NoMoreFiles
-// when nothing matches, PathNotFound for a missing folder.
+// first; the other entries follow in name order. Returns NoMoreFiles when nothing
+// matches, PathNotFound for a missing folder (and NotReady, after the critical-error
+// hook, for an unmapped drive).
 uint16_t findFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec);
 // The next match; NoMoreFiles at the end (the search is then released).
 uint16_t findNext(SearchRec& rec);

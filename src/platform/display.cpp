@@ -1,0 +1,179 @@
+// The display adapter: display memory, palette registers, mode set and the VESA BIOS.
+#include "platform/display.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+
+const uint8_t standardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+namespace {
+
+Adapter currentAdapter = Adapter::Vga;
+uint16_t mode = Mode::Text;
+int modeWidth = 0, modeHeight = 0;
+std::vector<uint8_t> memory;
+uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+int dirtyFirst = 0, dirtyEnd = 0;  // empty when equal
+uint64_t changes = 0;
+// The graphics frame shown before the last switch to text mode.
+std::vector<uint8_t> savedMemory;
+int savedWidth = 0, savedHeight = 0;
+uint8_t savedPalette[16];
+
+// The video BIOS's data: the list of VESA modes it supports, at C000:0100.
+constexpr uint16_t BiosSegment = 0xC000;
+constexpr uint16_t ModeListOffset = 0x0100;
+const uint16_t vesaModeList[] = {Mode::Vesa800x600, Mode::Vesa1024x768, 0xFFFF};
+
+bool dimensions(uint16_t m, int& w, int& h) {
+    switch (m) {
+    case Mode::Text: w = 0, h = 0; return true;
+    case Mode::Ega640x350: w = 640, h = 350; return true;
+    case Mode::Vga640x480: w = 640, h = 480; return true;
+    case Mode::Vesa800x600: w = 800, h = 600; return true;
+    case Mode::Vesa1024x768: w = 1024, h = 768; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+Adapter adapter() { return currentAdapter; }
+void setAdapter(Adapter a) { currentAdapter = a; }
+
+void configureAdapterFromEnvironment() {
+    const char* v = std::getenv("KSDEMO_ADAPTER");
+    std::string s = v ? v : "";
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (s == "ega") currentAdapter = Adapter::Ega;
+    else if (s == "none") currentAdapter = Adapter::None;
+    else currentAdapter = Adapter::Vga;
+}
+
+bool modeSupported(uint16_t m) {
+    int w, h;
+    if (!dimensions(m, w, h)) return false;
+    if (m == Mode::Text) return true;
+    switch (currentAdapter) {
+    case Adapter::Vga: return true;
+    case Adapter::Ega: return m == Mode::Ega640x350;
+    case Adapter::None: return false;
+    }
+    return false;
+}
+
+bool setMode(uint16_t m) {
+    int w, h;
+    if (!modeSupported(m) || !dimensions(m, w, h)) return false;
+    if (mode != Mode::Text && m == Mode::Text) {
+        savedMemory = memory;
+        savedWidth = modeWidth;
+        savedHeight = modeHeight;
+        std::memcpy(savedPalette, palette, sizeof palette);
+    }
+    mode = m;
+    modeWidth = w;
+    modeHeight = h;
+    memory.assign(size_t(w) * size_t(h), 0);
+    std::memcpy(palette, standardPalette, sizeof palette);
+    markAllDirty();
+    return true;
+}
+
+uint16_t currentMode() { return mode; }
+bool isGraphicsMode() { return mode != Mode::Text; }
+int width() { return modeWidth; }
+int height() { return modeHeight; }
+
+uint8_t* row(int y) {
+    if (y < 0 || y >= modeHeight) return nullptr;
+    return memory.data() + size_t(y) * size_t(modeWidth);
+}
+
+void markDirty(int firstRow, int endRow) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, modeHeight);
+    if (firstRow >= endRow) return;
+    if (dirtyFirst == dirtyEnd) {
+        dirtyFirst = firstRow;
+        dirtyEnd = endRow;
+    } else {
+        dirtyFirst = std::min(dirtyFirst, firstRow);
+        dirtyEnd = std::max(dirtyEnd, endRow);
+    }
+    ++changes;
+}
+
+void markAllDirty() {
+    dirtyFirst = 0;
+    dirtyEnd = std::max(modeHeight, 1);  // text mode: still "changed" (a black frame)
+    ++changes;
+}
+
+bool isDirty() { return dirtyFirst != dirtyEnd; }
+int dirtyFirstRow() { return dirtyFirst; }
+int dirtyEndRow() { return dirtyEnd; }
+void clearDirty() { dirtyFirst = dirtyEnd = 0; }
+uint64_t changeCount() { return changes; }
+
+uint8_t paletteRegister(int index) { return palette[index & 15]; }
+
+void setPaletteRegister(int index, uint8_t egaColor) {
+    palette[index & 15] = egaColor & 0x3F;
+    markAllDirty();
+}
+
+uint32_t egaColorToRgb(uint8_t c) {
+    // Each gun: the primary bit counts two thirds, the secondary one third.
+    auto gun = [c](int primary, int secondary) -> uint32_t {
+        return uint32_t(((c >> primary) & 1) * 0xAA + ((c >> secondary) & 1) * 0x55);
+    };
+    return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
+}
+
+uint32_t colorToRgb(uint8_t color) { return egaColorToRgb(palette[color & 15]); }
+
+bool lastFrame(const uint8_t*& pixels, int& w, int& h, uint8_t pal[16]) {
+    if (mode != Mode::Text) {
+        pixels = memory.data();
+        w = modeWidth;
+        h = modeHeight;
+        std::memcpy(pal, palette, sizeof palette);
+        return true;
+    }
+    if (savedMemory.empty()) return false;
+    pixels = savedMemory.data();
+    w = savedWidth;
+    h = savedHeight;
+    std::memcpy(pal, savedPalette, sizeof savedPalette);
+    return true;
+}
+
+uint16_t vesaControllerInfo(uint8_t block[256]) {
+    if (currentAdapter != Adapter::Vga) return 0x4F00;
+    std::memset(block, 0, 256);
+    std::memcpy(block, "VESA", 4);
+    block[4] = 0x02;  // version 1.2
+    block[5] = 0x01;
+    // offset 6: far address of the OEM string (none)
+    block[10] = 0;    // capabilities
+    block[14] = ModeListOffset & 0xFF;
+    block[15] = ModeListOffset >> 8;
+    block[16] = BiosSegment & 0xFF;
+    block[17] = BiosSegment >> 8;
+    block[18] = 16;  // 16 x 64 KB of display memory
+    return 0x004F;
+}
+
+const void* realModePointer(uint32_t farAddress) {
+    if (farAddress == (uint32_t(BiosSegment) << 16 | ModeListOffset)) return vesaModeList;
+    return nullptr;
+}
+
+}  // namespace platform::display

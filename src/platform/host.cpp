@@ -1,0 +1,398 @@
+// The host: options, start-up, the pump, presenting and the end of headless runs.
+#include "platform/host.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script.h"
+#include "platform/script_player.h"
+#include "platform/timer.h"
+
+namespace platform::host {
+
+namespace {
+
+Options hostOptions;
+std::unique_ptr<Backend> backend;
+bool suspended = false;
+bool inPoll = false;
+bool exitOutputsWritten = false;
+bool started = false;
+std::chrono::steady_clock::time_point lastPresent;
+constexpr auto MinPresentInterval = std::chrono::milliseconds(16);
+
+// Values of the options that take one.
+struct ValueOption {
+    const char* name;
+    std::string Options::*field;
+};
+const ValueOption valueOptions[] = {
+    {"--script", &Options::scriptFile},
+    {"--snap-dir", &Options::snapDir},
+    {"--screenshot", &Options::screenshotFile},
+    {"--dump-text", &Options::dumpTextFile},
+};
+
+void raiseAltX() {
+    uint8_t shift = keyboard::shiftState();
+    keyboard::KeyStroke s;
+    s.key = {0x2D, false};
+    s.shift = uint8_t(shift | keyboard::ShiftFlag::Alt);
+    s.code = 0x2D00;
+    keyboard::raiseKeyInterrupt(s);
+    s.release = true;
+    s.code = 0;
+    s.shift = shift;
+    keyboard::raiseKeyInterrupt(s);
+}
+
+void presentIfChanged(bool force) {
+    if (!backend || suspended) {
+        display::clearDirty();
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPresent < MinPresentInterval) return;
+    // The backend knows where it drew the pointer last and refreshes those rows too.
+    int first = display::isDirty() ? display::dirtyFirstRow() : 0;
+    int end = display::isDirty() ? display::dirtyEndRow() : 0;
+    backend->present(first, end);
+    display::clearDirty();
+    lastPresent = now;
+}
+
+void writeExitOutputs() {
+    if (exitOutputsWritten) return;
+    exitOutputsWritten = true;
+    if (!hostOptions.dumpTextFile.empty()) script::writeTextDump(hostOptions.dumpTextFile);
+    if (!hostOptions.screenshotFile.empty()) writeScreenshot(hostOptions.screenshotFile);
+}
+
+[[noreturn]] void finishHeadlessRun() {
+    writeExitOutputs();
+    std::fflush(nullptr);
+    if (backend) backend->close();
+    std::_Exit(0);
+}
+
+void shutdownAtExit() { shutdown(); }
+
+}  // namespace
+
+bool parseOptions(std::vector<std::string>& args, Options& options, std::string& error) {
+    std::vector<std::string> rest;
+    if (!args.empty()) rest.push_back(args[0]);
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
+            break;
+        }
+        if (a.rfind("--", 0) != 0) {
+            rest.push_back(a);
+            continue;
+        }
+        if (a == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        bool known = false;
+        for (const auto& v : valueOptions) {
+            std::string name = v.name;
+            if (a == name) {
+                if (i + 1 >= args.size()) {
+                    error = name + " needs a value";
+                    return false;
+                }
+                options.*(v.field) = args[++i];
+                known = true;
+            } else if (a.rfind(name + "=", 0) == 0) {
+                options.*(v.field) = a.substr(name.size() + 1);
+                known = true;
+            }
+            if (known) {
+                if ((options.*(v.field)).empty()) {
+                    error = name + " needs a value";
+                    return false;
+                }
+                break;
+            }
+        }
+        if (!known) {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    args = rest;
+    return true;
+}
+
+bool startup(int argc, char** argv, std::string& error) {
+    std::vector<std::string> args(argv, argv + argc);
+    Options opts;
+    if (!parseOptions(args, opts, error)) return false;
+    hostOptions = opts;
+
+    std::vector<std::string> params(args.begin() + (args.empty() ? 0 : 1), args.end());
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string exePath = n > 0 ? std::string(exe, size_t(n)) : (argc > 0 ? argv[0] : "");
+
+    display::configureAdapterFromEnvironment();
+    if (!timer::startClockFromEnvironment(opts.headless)) {
+        error = "KSDEMO_NOW must look like 2024-05-17T09:30:00";
+        return false;
+    }
+    std::string msg;
+    if (!dos::configureDrivesFromEnvironment(&msg)) {
+        error = "KSDEMO_DRIVES: " + msg;
+        return false;
+    }
+    dos::setParameters(exePath, params);
+    keyboard::installBreakSignalHandler();
+
+    if (!opts.scriptFile.empty()) {
+        std::vector<script::Command> commands;
+        if (!script::loadFile(opts.scriptFile, commands, error)) {
+            error = opts.scriptFile + ": " + error;
+            return false;
+        }
+        script::load(std::move(commands));
+    }
+
+    if (opts.headless) {
+        backend = makeHeadlessBackend();
+    } else {
+        int scale = 2;
+        if (const char* s = std::getenv("KSDEMO_SCALE")) {
+            int v = std::atoi(s);
+            if (v >= 1 && v <= 8) scale = v;
+        }
+        backend = makeSdlBackend(scale);
+    }
+    if (!backend->open(error)) {
+        backend.reset();
+        return false;
+    }
+    started = true;
+    lastPresent = std::chrono::steady_clock::now();
+    std::atexit(shutdownAtExit);
+    return true;
+}
+
+void shutdown() {
+    if (!started) return;
+    started = false;
+    writeExitOutputs();
+    if (backend) backend->close();
+    backend.reset();
+}
+
+const Options& options() { return hostOptions; }
+bool isHeadless() { return hostOptions.headless; }
+
+void poll() {
+    if (inPoll) return;
+    inPoll = true;
+    timer::raiseTicks();
+    if (backend && !suspended) {
+        std::vector<HostEvent> events;
+        backend->collect(events);
+        // Keys first (in order), then the mouse.
+        for (const auto& e : events) {
+            if (e.kind == HostEvent::Kind::Key) {
+                keyboard::KeyStroke s;
+                s.key = {e.scan, e.extended};
+                s.release = e.release;
+                s.shift = e.shift;
+                s.code = e.code;
+                keyboard::raiseKeyInterrupt(s);
+            } else if (e.kind == HostEvent::Kind::Quit) {
+                raiseAltX();
+            } else if (e.kind == HostEvent::Kind::Expose) {
+                display::markAllDirty();
+            }
+        }
+        for (size_t i = 0; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (e.kind != HostEvent::Kind::Mouse) continue;
+            // A move followed by another move with the same buttons is skipped over.
+            bool superseded = false;
+            for (size_t j = i + 1; j < events.size(); ++j) {
+                if (events[j].kind != HostEvent::Kind::Mouse) continue;
+                superseded = events[j].buttons == e.buttons;
+                break;
+            }
+            if (!superseded) mouse::raiseMouse(e.x, e.y, e.buttons);
+        }
+    }
+    inPoll = false;
+}
+
+void idleWait() {
+    presentIfChanged(true);
+    bool delivered = script::detail::step();
+    if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
+    if (!delivered) {
+        if (timer::isVirtualClock()) timer::advance(PacingIntervalMs * 1000ull);
+        else if (backend && !suspended) backend->waitEvent(PacingIntervalMs);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(PacingIntervalMs));
+    }
+    poll();
+}
+
+void present() {
+    poll();
+    presentIfChanged(false);
+}
+
+void suspend() {
+    if (suspended) return;
+    suspended = true;
+    if (backend) backend->hide();
+}
+
+void resume() {
+    if (!suspended) return;
+    suspended = false;
+    if (backend) {
+        backend->show();
+        std::vector<HostEvent> stale;
+        backend->collect(stale);  // input typed into the window meanwhile is dropped
+    }
+    display::markAllDirty();
+}
+
+}  // namespace platform::host
+
+namespace platform::timer {
+
+void delay(unsigned ms) {
+    host::poll();
+    if (isVirtualClock()) {
+        advance(uint64_t(ms) * 1000);
+        script::detail::step();
+        host::poll();
+        return;
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        auto now = std::chrono::steady_clock::now();
+        if (now >= end) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, host::PacingIntervalMs)));
+        script::detail::step();
+        host::poll();
+    }
+    host::poll();
+}
+
+}  // namespace platform::timer
+
+namespace platform::host {
+
+void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool withPointer) {
+    const uint8_t* mem = nullptr;
+    uint8_t pal[16];
+    bool have = display::isGraphicsMode() && display::lastFrame(mem, width, height, pal);
+    if (!have) {
+        width = 640;
+        height = 480;
+        pixels.assign(size_t(width) * size_t(height), 0);
+        return;
+    }
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = display::egaColorToRgb(pal[i]);
+    pixels.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rgb[mem[i] & 15];
+    if (withPointer && mouse::pointerVisible()) {
+        int px = mouse::x(), py = mouse::y();
+        for (int r = 0; r < 16; ++r) {
+            int y = py + r;
+            if (y < 0 || y >= height) continue;
+            for (int c = 0; c < 16; ++c) {
+                int x = px + c;
+                if (x < 0 || x >= width) continue;
+                uint16_t bit = uint16_t(0x8000 >> c);
+                uint8_t v = mem[size_t(y) * size_t(width) + size_t(x)] & 15;
+                if (!(mouse::pointerAndMask[r] & bit)) v = 0;
+                if (mouse::pointerOrMask[r] & bit) v = 15;
+                pixels[size_t(y) * size_t(width) + size_t(x)] = rgb[v];
+            }
+        }
+    }
+}
+
+bool writeScreenshot(const std::string& path) {
+    const uint8_t* mem = nullptr;
+    int width = 640, height = 480;
+    uint8_t pal[16];
+    std::vector<uint8_t> black;
+    if (!display::lastFrame(mem, width, height, pal)) {
+        width = 640, height = 480;
+        black.assign(size_t(width) * size_t(height), 0);
+        mem = black.data();
+        std::memcpy(pal, display::standardPalette, sizeof pal);
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        return false;
+    }
+    std::vector<uint8_t> line(size_t(width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = display::egaColorToRgb(pal[i]);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = mem + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            uint32_t c = rgb[src[x] & 15];
+            line[size_t(x) * 3] = uint8_t(c >> 16);
+            line[size_t(x) * 3 + 1] = uint8_t(c >> 8);
+            line[size_t(x) * 3 + 2] = uint8_t(c);
+        }
+        png_write_row(png, line.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+// The backend of runs without a window: no events, nothing shown.
+namespace {
+class HeadlessBackend : public Backend {
+public:
+    bool open(std::string&) override { return true; }
+    void close() override {}
+    void collect(std::vector<HostEvent>&) override {}
+    void waitEvent(unsigned) override {}
+    void present(int, int) override {}
+};
+}  // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace platform::host

@@ -1,0 +1,390 @@
+// The window backend: SDL2.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform::host {
+
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(int scale) : scale_(scale) {}
+    ~SdlBackend() override { close(); }
+
+    bool open(std::string& error) override {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT stays ours
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        initialised_ = true;
+        int w = 640, h = 480;
+        fitScale(w, h);
+        window_ = SDL_CreateWindow("ksdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
+                                   h * windowScale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_ShowCursor(SDL_DISABLE);  // hidden over our window only
+        SDL_StartTextInput();
+        shift_ = keyboard::shiftStateFromSdlModifiers(uint16_t(SDL_GetModState()), 0);
+        keyboard::setShiftState(shift_);
+        return true;
+    }
+
+    void close() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (initialised_) SDL_Quit();
+        initialised_ = false;
+    }
+
+    void collect(std::vector<HostEvent>& out) override {
+        SDL_Event e;
+        std::vector<SDL_Event> events;
+        while (SDL_PollEvent(&e)) events.push_back(e);
+        for (size_t i = 0; i < events.size(); ++i) {
+            const SDL_Event& ev = events[i];
+            switch (ev.type) {
+            case SDL_QUIT: out.push_back(HostEvent{HostEvent::Kind::Quit}); break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    out.push_back(HostEvent{HostEvent::Kind::Expose});
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) syncModifiers(out);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const SDL_Event* text = nullptr;
+                if (ev.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT)
+                    text = &events[++i];
+                key(ev.key, text, out);
+                break;
+            }
+            case SDL_TEXTINPUT: typedText(ev.text.text, out); break;
+            case SDL_MOUSEMOTION: mouseAt(ev.motion.x, ev.motion.y, buttons_, out); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                uint16_t bit = ev.button.button == SDL_BUTTON_LEFT    ? mouse::MouseButtons::Left
+                               : ev.button.button == SDL_BUTTON_RIGHT ? mouse::MouseButtons::Right
+                               : ev.button.button == SDL_BUTTON_MIDDLE ? mouse::MouseButtons::Middle
+                                                                      : 0;
+                if (!bit) break;
+                buttons_ = uint16_t(ev.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
+                mouseAt(ev.button.x, ev.button.y, buttons_, out);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    void waitEvent(unsigned ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
+
+    void present(int firstRow, int endRow) override {
+        if (!renderer_) return;
+        int w = display::isGraphicsMode() ? display::width() : 640;
+        int h = display::isGraphicsMode() ? display::height() : 480;
+        bool full = false;
+        if (!texture_ || w != texW_ || h != texH_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            texW_ = w;
+            texH_ = h;
+            full = true;
+        }
+        if (!texture_) return;
+        // Rows to upload: the changed ones and those under the old and new pointer.
+        bool pointer = mouse::pointerVisible();
+        int px = mouse::x(), py = mouse::y();
+        int lo = h, hi = 0;
+        auto add = [&](int a, int b) {
+            a = std::max(a, 0);
+            b = std::min(b, h);
+            if (a < b) lo = std::min(lo, a), hi = std::max(hi, b);
+        };
+        if (full) add(0, h);
+        add(firstRow, endRow);
+        if (pointer != lastPointer_ || px != lastPx_ || py != lastPy_) {
+            if (lastPointer_) add(lastPy_, lastPy_ + 16);
+            if (pointer) add(py, py + 16);
+        }
+        lastPointer_ = pointer;
+        lastPx_ = px;
+        lastPy_ = py;
+        if (lo < hi) {
+            uploadRows(lo, hi, w, pointer, px, py);
+        }
+        int ow, oh;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_Rect dst = targetRect(ow, oh);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void hide() override {
+        if (window_) SDL_HideWindow(window_);
+    }
+    void show() override {
+        if (window_) {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+        }
+    }
+
+private:
+    // The largest whole factor up to the one asked for whose window fits the desktop.
+    void fitScale(int w, int h) {
+        windowScale_ = scale_;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while (windowScale_ > 1 && (w * windowScale_ > usable.w || h * windowScale_ > usable.h)) --windowScale_;
+        }
+    }
+
+    // The 4:3 area of the output that shows the screen, centred, bars around it.
+    static SDL_Rect targetRect(int ow, int oh) {
+        SDL_Rect r;
+        if (ow * 3 > oh * 4) {
+            r.h = oh;
+            r.w = oh * 4 / 3;
+        } else {
+            r.w = ow;
+            r.h = ow * 3 / 4;
+        }
+        r.x = (ow - r.w) / 2;
+        r.y = (oh - r.h) / 2;
+        return r;
+    }
+
+    void uploadRows(int lo, int hi, int w, bool pointer, int px, int py) {
+        staging_.resize(size_t(w) * size_t(hi - lo));
+        uint32_t rgb[16];
+        for (int i = 0; i < 16; ++i) rgb[i] = 0xFF000000u | display::colorToRgb(uint8_t(i));
+        for (int y = lo; y < hi; ++y) {
+            uint32_t* dst = staging_.data() + size_t(y - lo) * size_t(w);
+            const uint8_t* src = display::isGraphicsMode() ? display::row(y) : nullptr;
+            for (int x = 0; x < w; ++x) {
+                uint8_t v = src ? uint8_t(src[x] & 15) : 0;
+                if (pointer && y >= py && y < py + 16 && x >= px && x < px + 16) {
+                    uint16_t bit = uint16_t(0x8000 >> (x - px));
+                    if (!(mouse::pointerAndMask[y - py] & bit)) v = 0;
+                    if (mouse::pointerOrMask[y - py] & bit) v = 15;
+                }
+                dst[x] = rgb[v];
+            }
+        }
+        SDL_Rect r{0, lo, w, hi - lo};
+        SDL_UpdateTexture(texture_, &r, staging_.data(), w * 4);
+    }
+
+    void mouseAt(int wx, int wy, uint16_t buttons, std::vector<HostEvent>& out) {
+        int ww, wh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_Rect r = targetRect(ww, wh);
+        if (r.w <= 0 || r.h <= 0) return;
+        HostEvent e{HostEvent::Kind::Mouse};
+        e.x = std::clamp((wx - r.x) * texW_ / r.w, 0, std::max(texW_ - 1, 0));
+        e.y = std::clamp((wy - r.y) * texH_ / r.h, 0, std::max(texH_ - 1, 0));
+        e.buttons = buttons;
+        out.push_back(e);
+    }
+
+    void syncModifiers(std::vector<HostEvent>&) {
+        shift_ = keyboard::shiftStateFromSdlModifiers(uint16_t(SDL_GetModState()), keyboard::shiftState());
+        keyboard::setShiftState(shift_);
+    }
+
+    void key(const SDL_KeyboardEvent& k, const SDL_Event* text, std::vector<HostEvent>& out) {
+        keyboard::PcKey pc;
+        if (!keyboard::pcKeyFromSdlScancode(int(k.keysym.scancode), pc)) return;
+        uint16_t mod = uint16_t(k.keysym.mod);
+        // SDL reports a modifier key's own state only after its event; take it from the key.
+        shift_ = keyboard::shiftStateFromSdlModifiers(mod, keyboard::shiftState());
+        HostEvent e{HostEvent::Kind::Key};
+        e.scan = pc.scan;
+        e.extended = pc.extended;
+        e.release = k.type == SDL_KEYUP;
+        e.shift = modifierKeyState(pc, e.release, shift_);
+        if (!e.release) {
+            e.code = keyboard::biosKeyCode(pc, e.shift);
+            bool altGr = (mod & KMOD_RALT) && text;
+            bool plainLayer = !(e.shift & (keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt)) || altGr;
+            uint8_t ch = uint8_t(e.code & 0xFF);
+            bool printable = ch >= 0x20 && ch != 0x7F;
+            if (plainLayer && (printable || altGr)) {
+                // The character comes from the layout's text: one outside code page 437, or
+                // none from a dead key, stores nothing. Without any text (no text input
+                // from the host) the US layout's character stands.
+                if (text) {
+                    char32_t u = firstCodePoint(text->text.text);
+                    uint8_t c;
+                    e.code = 0;
+                    if (u && keyboard::unicodeToCp437(u, c)) e.code = uint16_t(pc.scan << 8 | c);
+                } else if (k.keysym.sym == SDLK_UNKNOWN) {
+                    e.code = 0;
+                }
+                if (altGr) e.shift &= uint8_t(~(keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt));
+            }
+            if (pc.scan == 0x46 && pc.extended && !(e.shift & keyboard::ShiftFlag::Ctrl)) return;  // Pause
+        }
+        out.push_back(e);
+    }
+
+    // The shift byte as it is while a modifier key goes down or up.
+    static uint8_t modifierKeyState(keyboard::PcKey pc, bool release, uint8_t shift) {
+        uint8_t bit = 0;
+        if (pc.scan == 0x2A) bit = keyboard::ShiftFlag::LeftShift;
+        else if (pc.scan == 0x36) bit = keyboard::ShiftFlag::RightShift;
+        else if (pc.scan == 0x1D) bit = keyboard::ShiftFlag::Ctrl;
+        else if (pc.scan == 0x38) bit = keyboard::ShiftFlag::Alt;
+        if (!bit) return shift;
+        return release ? uint8_t(shift & ~bit) : uint8_t(shift | bit);
+    }
+
+    // Text without a key (an input method, compose sequences): characters with scan code 0.
+    void typedText(const char* utf8, std::vector<HostEvent>& out) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+        while (*p) {
+            char32_t u = decode(p);
+            uint8_t c;
+            if (!keyboard::unicodeToCp437(u, c) || c < 0x20) continue;
+            HostEvent e{HostEvent::Kind::Key};
+            e.scan = 0;
+            e.shift = shift_;
+            e.code = c;
+            out.push_back(e);
+            e.release = true;
+            e.code = 0;
+            out.push_back(e);
+        }
+    }
+
+    static char32_t decode(const unsigned char*& p) {
+        unsigned char b = *p++;
+        if (b < 0x80) return b;
+        int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+        char32_t u = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80) return 0xFFFD;
+            u = u << 6 | (*p++ & 0x3F);
+        }
+        return extra ? u : 0xFFFD;
+    }
+
+    static char32_t firstCodePoint(const char* utf8) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+        return *p ? decode(p) : 0;
+    }
+
+    int scale_;
+    int windowScale_ = 2;
+    bool initialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 640, texH_ = 480;
+    std::vector<uint32_t> staging_;
+    bool lastPointer_ = false;
+    int lastPx_ = 0, lastPy_ = 0;
+    uint16_t buttons_ = 0;
+    uint8_t shift_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(int scale) { return std::make_unique<SdlBackend>(scale); }
+
+}  // namespace platform::host
+
+namespace platform::keyboard {
+
+bool pcKeyFromSdlScancode(int sc, PcKey& key) {
+    struct Entry {
+        int sdl;
+        uint8_t scan;
+        bool extended;
+    };
+    static const Entry table[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01, false}, {SDL_SCANCODE_1, 0x02, false}, {SDL_SCANCODE_2, 0x03, false},
+        {SDL_SCANCODE_3, 0x04, false}, {SDL_SCANCODE_4, 0x05, false}, {SDL_SCANCODE_5, 0x06, false},
+        {SDL_SCANCODE_6, 0x07, false}, {SDL_SCANCODE_7, 0x08, false}, {SDL_SCANCODE_8, 0x09, false},
+        {SDL_SCANCODE_9, 0x0A, false}, {SDL_SCANCODE_0, 0x0B, false}, {SDL_SCANCODE_MINUS, 0x0C, false},
+        {SDL_SCANCODE_EQUALS, 0x0D, false}, {SDL_SCANCODE_BACKSPACE, 0x0E, false}, {SDL_SCANCODE_TAB, 0x0F, false},
+        {SDL_SCANCODE_Q, 0x10, false}, {SDL_SCANCODE_W, 0x11, false}, {SDL_SCANCODE_E, 0x12, false},
+        {SDL_SCANCODE_R, 0x13, false}, {SDL_SCANCODE_T, 0x14, false}, {SDL_SCANCODE_Y, 0x15, false},
+        {SDL_SCANCODE_U, 0x16, false}, {SDL_SCANCODE_I, 0x17, false}, {SDL_SCANCODE_O, 0x18, false},
+        {SDL_SCANCODE_P, 0x19, false}, {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_LCTRL, 0x1D, false}, {SDL_SCANCODE_A, 0x1E, false}, {SDL_SCANCODE_S, 0x1F, false},
+        {SDL_SCANCODE_D, 0x20, false}, {SDL_SCANCODE_F, 0x21, false}, {SDL_SCANCODE_G, 0x22, false},
+        {SDL_SCANCODE_H, 0x23, false}, {SDL_SCANCODE_J, 0x24, false}, {SDL_SCANCODE_K, 0x25, false},
+        {SDL_SCANCODE_L, 0x26, false}, {SDL_SCANCODE_SEMICOLON, 0x27, false},
+        {SDL_SCANCODE_APOSTROPHE, 0x28, false}, {SDL_SCANCODE_GRAVE, 0x29, false},
+        {SDL_SCANCODE_LSHIFT, 0x2A, false}, {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_NONUSBACKSLASH, 0x2B, false}, {SDL_SCANCODE_NONUSHASH, 0x2B, false},
+        {SDL_SCANCODE_Z, 0x2C, false}, {SDL_SCANCODE_X, 0x2D, false}, {SDL_SCANCODE_C, 0x2E, false},
+        {SDL_SCANCODE_V, 0x2F, false}, {SDL_SCANCODE_B, 0x30, false}, {SDL_SCANCODE_N, 0x31, false},
+        {SDL_SCANCODE_M, 0x32, false}, {SDL_SCANCODE_COMMA, 0x33, false}, {SDL_SCANCODE_PERIOD, 0x34, false},
+        {SDL_SCANCODE_SLASH, 0x35, false}, {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_LALT, 0x38, false},
+        {SDL_SCANCODE_SPACE, 0x39, false}, {SDL_SCANCODE_CAPSLOCK, 0x3A, false}, {SDL_SCANCODE_F1, 0x3B, false},
+        {SDL_SCANCODE_F2, 0x3C, false}, {SDL_SCANCODE_F3, 0x3D, false}, {SDL_SCANCODE_F4, 0x3E, false},
+        {SDL_SCANCODE_F5, 0x3F, false}, {SDL_SCANCODE_F6, 0x40, false}, {SDL_SCANCODE_F7, 0x41, false},
+        {SDL_SCANCODE_F8, 0x42, false}, {SDL_SCANCODE_F9, 0x43, false}, {SDL_SCANCODE_F10, 0x44, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+        {SDL_SCANCODE_KP_7, 0x47, false}, {SDL_SCANCODE_KP_8, 0x48, false}, {SDL_SCANCODE_KP_9, 0x49, false},
+        {SDL_SCANCODE_KP_MINUS, 0x4A, false}, {SDL_SCANCODE_KP_4, 0x4B, false}, {SDL_SCANCODE_KP_5, 0x4C, false},
+        {SDL_SCANCODE_KP_6, 0x4D, false}, {SDL_SCANCODE_KP_PLUS, 0x4E, false}, {SDL_SCANCODE_KP_1, 0x4F, false},
+        {SDL_SCANCODE_KP_2, 0x50, false}, {SDL_SCANCODE_KP_3, 0x51, false}, {SDL_SCANCODE_KP_0, 0x52, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, false}, {SDL_SCANCODE_F11, 0x57, false}, {SDL_SCANCODE_F12, 0x58, false},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_RCTRL, 0x1D, true},
+        {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_RALT, 0x38, true}, {SDL_SCANCODE_HOME, 0x47, true},
+        {SDL_SCANCODE_UP, 0x48, true}, {SDL_SCANCODE_PAGEUP, 0x49, true}, {SDL_SCANCODE_LEFT, 0x4B, true},
+        {SDL_SCANCODE_RIGHT, 0x4D, true}, {SDL_SCANCODE_END, 0x4F, true}, {SDL_SCANCODE_DOWN, 0x50, true},
+        {SDL_SCANCODE_PAGEDOWN, 0x51, true}, {SDL_SCANCODE_INSERT, 0x52, true},
+        {SDL_SCANCODE_DELETE, 0x53, true}, {SDL_SCANCODE_PAUSE, 0x46, true},
+    };
+    for (const auto& e : table) {
+        if (e.sdl == sc) {
+            key = PcKey{e.scan, e.extended};
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t shiftStateFromSdlModifiers(uint16_t mod, uint8_t previous) {
+    uint8_t s = uint8_t(previous & ShiftFlag::Insert);
+    if (mod & KMOD_RSHIFT) s |= ShiftFlag::RightShift;
+    if (mod & KMOD_LSHIFT) s |= ShiftFlag::LeftShift;
+    if (mod & KMOD_CTRL) s |= ShiftFlag::Ctrl;
+    if (mod & KMOD_ALT) s |= ShiftFlag::Alt;
+    if (mod & KMOD_NUM) s |= ShiftFlag::NumLock;
+    if (mod & KMOD_CAPS) s |= ShiftFlag::CapsLock;
+    if (mod & KMOD_SCROLL) s |= ShiftFlag::ScrollLock;
+    return s;
+}
+
+}  // namespace platform::keyboard

@@ -1,0 +1,375 @@
+// The keyboard service: key tables, the BIOS ring, shift state and the interrupt chain.
+#include "platform/keyboard.h"
+
+#include <csignal>
+#include <cstring>
+
+#include "platform/host.h"
+
+namespace platform::keyboard {
+
+volatile std::sig_atomic_t ctrlBreakHit = 0;
+
+namespace {
+
+// The four layers of a key: plain, Shift, Ctrl, Alt.
+struct Layers {
+    uint16_t plain, shift, ctrl, alt;
+};
+
+constexpr uint16_t Letter = 0xFFFF;  // marker: the layers of a letter key are computed
+
+// Keys without the 0xE0 prefix, by scan code.
+const Layers mainKeys[0x59] = {
+    /*00*/ {0, 0, 0, 0},
+    /*01 Esc*/ {0x011B, 0x011B, 0x011B, 0x0100},
+    /*02 1*/ {0x0231, 0x0221, 0, 0x7800},
+    /*03 2*/ {0x0332, 0x0340, 0x0300, 0x7900},
+    /*04 3*/ {0x0433, 0x0423, 0, 0x7A00},
+    /*05 4*/ {0x0534, 0x0524, 0, 0x7B00},
+    /*06 5*/ {0x0635, 0x0625, 0, 0x7C00},
+    /*07 6*/ {0x0736, 0x075E, 0x071E, 0x7D00},
+    /*08 7*/ {0x0837, 0x0826, 0, 0x7E00},
+    /*09 8*/ {0x0938, 0x092A, 0, 0x7F00},
+    /*0A 9*/ {0x0A39, 0x0A28, 0, 0x8000},
+    /*0B 0*/ {0x0B30, 0x0B29, 0, 0x8100},
+    /*0C -*/ {0x0C2D, 0x0C5F, 0x0C1F, 0x8200},
+    /*0D =*/ {0x0D3D, 0x0D2B, 0, 0x8300},
+    /*0E Backspace*/ {0x0E08, 0x0E08, 0x0E7F, 0x0E00},
+    /*0F Tab*/ {0x0F09, 0x0F00, 0x9400, 0xA500},
+    /*10-19 QWERTYUIOP*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    /*1A [*/ {0x1A5B, 0x1A7B, 0x1A1B, 0x1A00},
+    /*1B ]*/ {0x1B5D, 0x1B7D, 0x1B1D, 0x1B00},
+    /*1C Enter*/ {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
+    /*1D Ctrl*/ {0, 0, 0, 0},
+    /*1E-26 ASDFGHJKL*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    /*27 ;*/ {0x273B, 0x273A, 0, 0x2700},
+    /*28 '*/ {0x2827, 0x2822, 0, 0x2800},
+    /*29 `*/ {0x2960, 0x297E, 0, 0x2900},
+    /*2A LShift*/ {0, 0, 0, 0},
+    /*2B \*/ {0x2B5C, 0x2B7C, 0x2B1C, 0x2B00},
+    /*2C-32 ZXCVBNM*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    /*33 ,*/ {0x332C, 0x333C, 0, 0x3300},
+    /*34 .*/ {0x342E, 0x343E, 0, 0x3400},
+    /*35 /*/ {0x352F, 0x353F, 0, 0x3500},
+    /*36 RShift*/ {0, 0, 0, 0},
+    /*37 keypad * */ {0x372A, 0x372A, 0x9600, 0x3700},
+    /*38 Alt*/ {0, 0, 0, 0},
+    /*39 Space*/ {0x3920, 0x3920, 0x3920, 0x3920},
+    /*3A Caps Lock*/ {0, 0, 0, 0},
+    /*3B-44 F1-F10*/ {0x3B00, 0x5400, 0x5E00, 0x6800}, {0x3C00, 0x5500, 0x5F00, 0x6900},
+    {0x3D00, 0x5600, 0x6000, 0x6A00}, {0x3E00, 0x5700, 0x6100, 0x6B00}, {0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x4000, 0x5900, 0x6300, 0x6D00}, {0x4100, 0x5A00, 0x6400, 0x6E00}, {0x4200, 0x5B00, 0x6500, 0x6F00},
+    {0x4300, 0x5C00, 0x6600, 0x7000}, {0x4400, 0x5D00, 0x6700, 0x7100},
+    /*45 Num Lock*/ {0, 0, 0, 0},
+    /*46 Scroll Lock*/ {0, 0, 0, 0},
+    // Keypad with Num Lock off; the Shift layer is the digit.
+    /*47 7 Home*/ {0x4700, 0x4737, 0x7700, 0},
+    /*48 8 Up*/ {0x4800, 0x4838, 0x8D00, 0},
+    /*49 9 PgUp*/ {0x4900, 0x4939, 0x8400, 0},
+    /*4A keypad -*/ {0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
+    /*4B 4 Left*/ {0x4B00, 0x4B34, 0x7300, 0},
+    /*4C 5*/ {0x4C00, 0x4C35, 0x8F00, 0},
+    /*4D 6 Right*/ {0x4D00, 0x4D36, 0x7400, 0},
+    /*4E keypad +*/ {0x4E2B, 0x4E2B, 0x9000, 0x4E00},
+    /*4F 1 End*/ {0x4F00, 0x4F31, 0x7500, 0},
+    /*50 2 Down*/ {0x5000, 0x5032, 0x9100, 0},
+    /*51 3 PgDn*/ {0x5100, 0x5133, 0x7600, 0},
+    /*52 0 Ins*/ {0x5200, 0x5230, 0x9200, 0},
+    /*53 . Del*/ {0x5300, 0x532E, 0x9300, 0},
+    /*54-56*/ {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+    /*57 F11*/ {0x8500, 0x8700, 0x8900, 0x8B00},
+    /*58 F12*/ {0x8600, 0x8800, 0x8A00, 0x8C00},
+};
+
+// Letters by scan code 0x10-0x32 (0 for the non-letter keys in between).
+const char letterAt[0x33 - 0x10 + 1] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
+
+bool isLetterScan(uint8_t scan) { return scan >= 0x10 && scan <= 0x32 && letterAt[scan - 0x10] != 0; }
+
+// Extended keys: the grey cursor block, keypad Enter and "/".
+struct ExtendedKey {
+    uint8_t scan;
+    Layers layers;
+};
+const ExtendedKey extendedKeys[] = {
+    {0x1C, {0x1C0D, 0x1C0D, 0x1C0A, 0xA600}},  // keypad Enter
+    {0x35, {0x352F, 0x352F, 0x9500, 0xA400}},  // keypad /
+    {0x47, {0x4700, 0x4700, 0x7700, 0x9700}},  // Home
+    {0x48, {0x4800, 0x4800, 0x8D00, 0x9800}},  // Up
+    {0x49, {0x4900, 0x4900, 0x8400, 0x9900}},  // PgUp
+    {0x4B, {0x4B00, 0x4B00, 0x7300, 0x9B00}},  // Left
+    {0x4D, {0x4D00, 0x4D00, 0x7400, 0x9D00}},  // Right
+    {0x4F, {0x4F00, 0x4F00, 0x7500, 0x9F00}},  // End
+    {0x50, {0x5000, 0x5000, 0x9100, 0xA000}},  // Down
+    {0x51, {0x5100, 0x5100, 0x7600, 0xA100}},  // PgDn
+    {0x52, {0x5200, 0x5200, 0x9200, 0xA200}},  // Ins
+    {0x53, {0x5300, 0x5300, 0x9300, 0xA300}},  // Del
+};
+
+bool isKeypadCursorScan(uint8_t scan) {
+    return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E;
+}
+
+int keypadDigit(uint8_t scan) {
+    switch (scan) {
+    case 0x47: return 7;
+    case 0x48: return 8;
+    case 0x49: return 9;
+    case 0x4B: return 4;
+    case 0x4C: return 5;
+    case 0x4D: return 6;
+    case 0x4F: return 1;
+    case 0x50: return 2;
+    case 0x51: return 3;
+    case 0x52: return 0;
+    default: return -1;
+    }
+}
+
+KeyBuffer buffer;
+uint8_t shiftByte = 0;
+uint8_t port = 0;
+bool portIsExtended = false;
+KeyboardHook* chainHead = nullptr;
+KeyStroke currentStroke;
+bool storedThisInterrupt = false;
+int altNumber = -1;  // value typed with Alt + keypad digits, -1 while none
+
+// The BIOS's own step of the keyboard interrupt.
+void biosStep() {
+    const KeyStroke& s = currentStroke;
+    uint8_t scan = s.key.scan;
+    if (s.release) {
+        if (scan == 0x38 && altNumber >= 0) {  // Alt released after keypad digits
+            storedThisInterrupt = storeKey(uint16_t(altNumber & 0xFF));
+            altNumber = -1;
+        }
+        return;
+    }
+    if (scan == 0x38 && !s.key.extended) altNumber = -1;  // a fresh Alt press
+    if ((s.shift & ShiftFlag::Ctrl) && scan == 0x46) {     // Ctrl+Break
+        ctrlBreakHit = 1;
+        return;
+    }
+    if (!s.key.extended && (s.shift & ShiftFlag::Alt) && !(s.shift & ShiftFlag::Ctrl) && keypadDigit(scan) >= 0) {
+        altNumber = (altNumber < 0 ? 0 : altNumber) * 10 + keypadDigit(scan);
+        altNumber %= 1000;
+        return;
+    }
+    // Ins toggles the insert state.
+    if (scan == 0x52 && !(s.shift & (ShiftFlag::Ctrl | ShiftFlag::Alt))) {
+        bool cursorKey = s.key.extended || ((s.shift & ShiftFlag::NumLock) != 0) == ((s.shift & ShiftFlag::AnyShift) != 0);
+        if (cursorKey) shiftByte ^= ShiftFlag::Insert;
+    }
+    if (s.code != 0) storedThisInterrupt = storeKey(s.code);
+}
+
+void onSigint(int) { ctrlBreakHit = 1; }
+
+}  // namespace
+
+uint8_t shiftState() { return shiftByte; }
+void setShiftState(uint8_t state) { shiftByte = state; }
+
+KeyBuffer& keyBuffer() { return buffer; }
+
+bool bufferEmpty() { return buffer.head == buffer.tail; }
+bool bufferFull() { return (buffer.tail + 1) % RingSlots == buffer.head; }
+
+bool storeKey(uint16_t code) {
+    if (bufferFull()) return false;
+    buffer.ring[buffer.tail] = code;
+    buffer.tail = uint8_t((buffer.tail + 1) % RingSlots);
+    return true;
+}
+
+bool keyPressed() {
+    host::poll();
+    return !bufferEmpty();
+}
+
+bool peekKey(uint16_t& code) {
+    host::poll();
+    if (bufferEmpty()) return false;
+    code = buffer.ring[buffer.head];
+    return true;
+}
+
+uint16_t readKey() {
+    host::poll();
+    while (bufferEmpty()) host::idleWait();
+    uint16_t code = buffer.ring[buffer.head];
+    buffer.head = uint8_t((buffer.head + 1) % RingSlots);
+    return code;
+}
+
+void discardKeys() {
+    host::poll();
+    buffer.head = buffer.tail;
+}
+
+void installBreakSignalHandler() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSigint;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void installHook(KeyboardHook& hook) {
+    if (hook.installed) return;
+    hook.previous = chainHead;
+    hook.installed = true;
+    chainHead = &hook;
+}
+
+void removeHook(KeyboardHook& hook) {
+    if (!hook.installed) return;
+    for (KeyboardHook** p = &chainHead; *p; p = &(*p)->previous) {
+        if (*p == &hook) {
+            *p = hook.previous;
+            break;
+        }
+    }
+    hook.previous = nullptr;
+    hook.installed = false;
+}
+
+void passOn(KeyboardHook& hook) {
+    KeyboardHook* next = hook.previous;
+    if (next && next->handler) next->handler(*next);
+    else biosStep();
+}
+
+uint8_t readPort() { return port; }
+bool portExtended() { return portIsExtended; }
+
+uint16_t biosKeyCode(PcKey key, uint8_t shift) {
+    const bool alt = shift & ShiftFlag::Alt, ctrl = shift & ShiftFlag::Ctrl;
+    const bool shifted = shift & ShiftFlag::AnyShift;
+    const Layers* layers = nullptr;
+    if (key.extended) {
+        for (const auto& e : extendedKeys)
+            if (e.scan == key.scan) layers = &e.layers;
+        if (!layers) return 0;
+    } else {
+        if (key.scan >= sizeof mainKeys / sizeof mainKeys[0]) return 0;
+        if (isLetterScan(key.scan)) {
+            uint8_t upper = uint8_t(letterAt[key.scan - 0x10]);
+            uint16_t hi = uint16_t(key.scan << 8);
+            if (alt) return hi;
+            if (ctrl) return hi | uint16_t(upper - 0x40);
+            bool caps = (shift & ShiftFlag::CapsLock) != 0;
+            return hi | (shifted != caps ? upper : uint8_t(upper + 0x20));
+        }
+        layers = &mainKeys[key.scan];
+        if (isKeypadCursorScan(key.scan) && !alt && !ctrl) {
+            // Num Lock swaps the plain and Shift layers of the keypad.
+            bool digit = shifted != ((shift & ShiftFlag::NumLock) != 0);
+            return digit ? layers->shift : layers->plain;
+        }
+    }
+    if (alt) return layers->alt;
+    if (ctrl) return layers->ctrl;
+    return shifted ? layers->shift : layers->plain;
+}
+
+bool keyForCharacter(uint8_t character, PcKey& key, uint8_t& shift) {
+    if (character == 0) return false;
+    const uint8_t layers[] = {0, ShiftFlag::LeftShift, ShiftFlag::Ctrl};
+    for (uint8_t s : layers) {
+        for (uint8_t scan = 1; scan < sizeof mainKeys / sizeof mainKeys[0]; ++scan) {
+            if (scan == 0x37 || (scan >= 0x47 && scan <= 0x53)) continue;  // keypad: use the main keys
+            uint16_t code = biosKeyCode(PcKey{scan, false}, s);
+            if (code != 0 && (code & 0xFF) == character) {
+                key = PcKey{scan, false};
+                shift = s;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Code page 437 as Unicode.
+const char32_t cp437[256] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
+    0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
+    0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C,
+    0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039,
+    0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046,
+    0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053,
+    0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060,
+    0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D,
+    0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A,
+    0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+}  // namespace
+
+char32_t cp437ToUnicode(uint8_t c) { return cp437[c]; }
+
+bool unicodeToCp437(char32_t u, uint8_t& out) {
+    if (u < 0x20 || (u >= 0x20 && u < 0x7F)) {
+        out = uint8_t(u);
+        return true;
+    }
+    for (int i = 1; i < 256; ++i) {
+        if (cp437[i] == u) {
+            out = uint8_t(i);
+            return true;
+        }
+    }
+    // A few look-alikes that other systems use for the same characters.
+    switch (u) {
+    case 0x03B2: out = 0xE1; return true;  // beta
+    case 0x03BC: out = 0xE6; return true;  // mu
+    case 0x2126: out = 0xEA; return true;  // ohm
+    case 0x2211: out = 0xE4; return true;  // n-ary sum
+    case 0x2208: out = 0xEE; return true;  // element of
+    case 0x20AC: return false;
+    default: return false;
+    }
+}
+
+bool raiseKeyInterrupt(const KeyStroke& stroke) {
+    port = uint8_t((stroke.key.scan & 0x7F) | (stroke.release ? 0x80 : 0));
+    portIsExtended = stroke.key.extended;
+    shiftByte = uint8_t((stroke.shift & 0x7F) | (shiftByte & ShiftFlag::Insert));
+    currentStroke = stroke;
+    currentStroke.shift = shiftByte;
+    storedThisInterrupt = false;
+    if (chainHead && chainHead->handler) chainHead->handler(*chainHead);
+    else biosStep();
+    return storedThisInterrupt;
+}
+
+void resetKeyboard() {
+    buffer = KeyBuffer{};
+    shiftByte = 0;
+    port = 0;
+    portIsExtended = false;
+    altNumber = -1;
+    ctrlBreakHit = 0;
+}
+
+}  // namespace platform::keyboard

@@ -1,0 +1,454 @@
+// The script player, key names and the screen dumps.
+#include "platform/script.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script_player.h"
+#include "platform/timer.h"
+
+namespace platform::script {
+
+namespace {
+
+using keyboard::ShiftFlag::Alt;
+using keyboard::ShiftFlag::Ctrl;
+using keyboard::ShiftFlag::LeftShift;
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct NamedKey {
+    const char* name;
+    uint8_t scan;
+    bool extended;
+};
+const NamedKey namedKeys[] = {
+    {"enter", 0x1C, false},   {"return", 0x1C, false},  {"esc", 0x01, false},      {"escape", 0x01, false},
+    {"tab", 0x0F, false},     {"backspace", 0x0E, false}, {"bksp", 0x0E, false},   {"space", 0x39, false},
+    {"up", 0x48, true},       {"down", 0x50, true},     {"left", 0x4B, true},      {"right", 0x4D, true},
+    {"home", 0x47, true},     {"end", 0x4F, true},      {"pgup", 0x49, true},      {"pageup", 0x49, true},
+    {"pgdn", 0x51, true},     {"pagedown", 0x51, true}, {"ins", 0x52, true},       {"insert", 0x52, true},
+    {"del", 0x53, true},      {"delete", 0x53, true},   {"f1", 0x3B, false},       {"f2", 0x3C, false},
+    {"f3", 0x3D, false},      {"f4", 0x3E, false},      {"f5", 0x3F, false},       {"f6", 0x40, false},
+    {"f7", 0x41, false},      {"f8", 0x42, false},      {"f9", 0x43, false},       {"f10", 0x44, false},
+    {"f11", 0x57, false},     {"f12", 0x58, false},     {"plus", 0x0D, false},
+};
+
+// Decodes one UTF-8 character; malformed bytes give U+FFFD.
+char32_t decodeUtf8(const std::string& s, size_t& i) {
+    unsigned char b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t u = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        u = u << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return u;
+}
+
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xF0 | (u >> 18));
+        out += char(0x80 | ((u >> 12) & 0x3F));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+bool parseInt(const std::string& s, long lo, long hi, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    long v = std::stol(s);
+    if (v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+// ---- the player ----
+std::vector<Command> commands;
+size_t nextCommand = 0;
+bool loaded = false;
+enum class Pending { None, Key, Mouse, Wait };
+Pending pending = Pending::None;
+uint8_t heldModifiers = 0;
+uint64_t waitUntil = 0;
+std::vector<uint8_t> typeQueue;  // characters of a `type` still to come
+size_t typePos = 0;
+int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
+CellSource cellSource = nullptr;
+
+constexpr uint8_t LockBits = keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
+
+uint8_t modifierScan(uint8_t bit) { return bit == LeftShift ? 0x2A : bit == Ctrl ? 0x1D : 0x38; }
+
+void pressKey(keyboard::PcKey key, uint8_t modifiers, uint16_t code) {
+    uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
+    uint8_t held = locks;
+    for (uint8_t bit : {LeftShift, Ctrl, Alt}) {
+        if (!(modifiers & bit)) continue;
+        held |= bit;
+        keyboard::KeyStroke m;
+        m.key = {modifierScan(bit), false};
+        m.shift = held;
+        keyboard::raiseKeyInterrupt(m);
+    }
+    keyboard::KeyStroke s;
+    s.key = key;
+    s.shift = held;
+    s.code = code;
+    keyboard::raiseKeyInterrupt(s);
+    s.release = true;
+    s.code = 0;
+    keyboard::raiseKeyInterrupt(s);
+    heldModifiers = modifiers;
+    pending = Pending::Key;
+}
+
+void releaseModifiers() {
+    uint8_t held = uint8_t((keyboard::shiftState() & LockBits) | heldModifiers);
+    for (uint8_t bit : {Alt, Ctrl, LeftShift}) {
+        if (!(heldModifiers & bit)) continue;
+        held &= uint8_t(~bit);
+        keyboard::KeyStroke m;
+        m.key = {modifierScan(bit), false};
+        m.release = true;
+        m.shift = held;
+        keyboard::raiseKeyInterrupt(m);
+    }
+    heldModifiers = 0;
+}
+
+void deliverCharacter(uint8_t c) {
+    keyboard::PcKey key;
+    uint8_t shift = 0;
+    if (keyboard::keyForCharacter(c, key, shift)) {
+        uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
+        pressKey(key, shift, keyboard::biosKeyCode(key, uint8_t(shift | locks)));
+    } else {
+        pressKey(keyboard::PcKey{0, false}, 0, c);  // a character no key types: scan code 0
+    }
+}
+
+void pixelFor(const Command& c, int& x, int& y) {
+    if (c.pixel) {
+        x = c.x;
+        y = c.y;
+    } else {
+        x = c.x * 8 + 4;
+        y = c.y * gridFontHeight + gridFontHeight / 2;
+    }
+}
+
+void deliverMouse(const Command& c) {
+    int x, y;
+    pixelFor(c, x, y);
+    uint16_t b = mouse::buttons();
+    switch (c.kind) {
+    case Command::Kind::Click:
+        mouse::raiseMouse(x, y, b);
+        for (int i = 0; i < (c.doubleClick ? 2 : 1); ++i) {
+            mouse::raiseMouse(x, y, uint16_t(b | c.button));
+            mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
+        }
+        break;
+    case Command::Kind::Press:
+        mouse::raiseMouse(x, y, b);
+        mouse::raiseMouse(x, y, uint16_t(b | c.button));
+        break;
+    case Command::Kind::Release:
+        mouse::raiseMouse(x, y, b);
+        mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
+        break;
+    default: mouse::raiseMouse(x, y, b); break;
+    }
+    pending = Pending::Mouse;
+}
+
+}  // namespace
+
+bool parseKeyName(const std::string& name, KeyName& out) {
+    if (name.empty()) return false;
+    std::vector<std::string> parts;
+    std::string cur;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '+' && !cur.empty()) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += name[i];
+        }
+    }
+    if (cur.empty()) return false;
+    parts.push_back(cur);
+    KeyName k;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        std::string m = lower(parts[i]);
+        if (m == "shift") k.shift |= LeftShift;
+        else if (m == "ctrl" || m == "control") k.shift |= Ctrl;
+        else if (m == "alt") k.shift |= Alt;
+        else return false;
+    }
+    std::string key = parts.back();
+    std::string lk = lower(key);
+    for (const auto& n : namedKeys) {
+        if (lk == n.name) {
+            k.scan = n.scan;
+            k.extended = n.extended;
+            if (lk == "plus") k.shift |= LeftShift;
+            out = k;
+            return true;
+        }
+    }
+    size_t i = 0;
+    char32_t u = decodeUtf8(key, i);
+    if (i != key.size()) return false;
+    uint8_t c;
+    if (!keyboard::unicodeToCp437(u, c) || c < 0x20 || c == 0x7F) return false;
+    if ((k.shift & (Ctrl | Alt)) && c >= 'A' && c <= 'Z') c = uint8_t(c + 0x20);
+    keyboard::PcKey pc;
+    uint8_t shift;
+    if (!keyboard::keyForCharacter(c, pc, shift) || (shift & Ctrl)) return false;
+    k.scan = pc.scan;
+    k.extended = pc.extended;
+    k.shift |= shift;
+    out = k;
+    return true;
+}
+
+bool parse(const std::string& text, std::vector<Command>& out, std::string& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        size_t end = line.find_first_of(" \t", start);
+        std::string verb = lower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        Command c;
+        c.line = number;
+        if (verb == "type") {
+            c.kind = Command::Kind::Type;
+            c.text = end == std::string::npos ? "" : line.substr(end + 1);
+            if (c.text.empty()) return fail("type needs a text");
+            out.push_back(c);
+            continue;
+        }
+        // The other commands: words up to a comment.
+        std::string rest = end == std::string::npos ? "" : line.substr(end);
+        size_t hash = rest.find('#');
+        if (hash != std::string::npos) rest.erase(hash);
+        std::vector<std::string> words;
+        std::istringstream ws(rest);
+        for (std::string w; ws >> w;) words.push_back(w);
+        if (verb == "key") {
+            c.kind = Command::Kind::Key;
+            if (words.size() != 1) return fail("key needs one key name");
+            if (!parseKeyName(words[0], c.key)) return fail("unknown key " + words[0]);
+        } else if (verb == "click" || verb == "press" || verb == "move" || verb == "release") {
+            c.kind = verb == "click" ? Command::Kind::Click
+                     : verb == "press" ? Command::Kind::Press
+                     : verb == "move"  ? Command::Kind::Move
+                                       : Command::Kind::Release;
+            size_t w = 0;
+            if (!words.empty() && lower(words[0]) == "pixel") {
+                c.pixel = true;
+                w = 1;
+            }
+            if (words.size() < w + 2 || !parseInt(words[w], 0, 4095, c.x) || !parseInt(words[w + 1], 0, 4095, c.y))
+                return fail(verb + " needs a column and a row (or pixel X Y)");
+            for (w += 2; w < words.size(); ++w) {
+                std::string o = lower(words[w]);
+                if (o == "right" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Right;
+                else if (o == "middle" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Middle;
+                else if (o == "left" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Left;
+                else if (o == "double" && c.kind == Command::Kind::Click) c.doubleClick = true;
+                else return fail("unexpected " + words[w]);
+            }
+        } else if (verb == "wait") {
+            c.kind = Command::Kind::Wait;
+            int t;
+            if (words.size() != 1 || !parseInt(words[0], 0, 1000000, t)) return fail("wait needs a number of ticks");
+            c.ticks = uint32_t(t);
+        } else if (verb == "snap") {
+            c.kind = Command::Kind::Snap;
+            if (words.size() != 1) return fail("snap needs one name");
+            if (words[0].find('/') != std::string::npos) return fail("a snap name cannot hold \"/\"");
+            c.text = words[0];
+        } else {
+            return fail("unknown command " + verb);
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+bool loadFile(const std::string& path, std::vector<Command>& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read the script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse(ss.str(), out, error);
+}
+
+void setGrid(int columns, int rows, int fontHeight) {
+    gridColumns = columns;
+    gridRows = rows;
+    if (fontHeight > 0) gridFontHeight = fontHeight;
+}
+
+void setCellSource(CellSource source) { cellSource = source; }
+
+std::string textDump(int width, int height, const uint16_t* cells) {
+    std::string out;
+    if (width <= 0 || height <= 0 || !cells) return "\n";
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            uint8_t ch = uint8_t(cells[r * width + c] & 0xFF);
+            appendUtf8(out, ch == 0 ? U' ' : keyboard::cp437ToUnicode(ch));
+        }
+        out += '\n';
+    }
+    out += '\n';
+    static const char hex[] = "0123456789ABCDEF";
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            uint8_t a = uint8_t(cells[r * width + c] >> 8);
+            out += hex[a >> 4];
+            out += hex[a & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool writeTextDump(const std::string& path) {
+    int w = 0, h = 0;
+    const uint16_t* cells = nullptr;
+    if (!cellSource || !cellSource(w, h, cells)) w = h = 0, cells = nullptr;
+    std::string text = textDump(w, h, cells);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    return bool(f);
+}
+
+bool snap(const std::string& snapDir, const std::string& name) {
+    std::string dir = snapDir.empty() ? "." : snapDir;
+    ::mkdir(dir.c_str(), 0777);
+    std::string base = dir + "/" + name;
+    bool ok = host::writeScreenshot(base + ".png");
+    return writeTextDump(base + ".txt") && ok;
+}
+
+void load(std::vector<Command> cmds) {
+    detail::reset();
+    commands = std::move(cmds);
+    loaded = true;
+}
+
+bool finished() {
+    return loaded && nextCommand >= commands.size() && typePos >= typeQueue.size() && pending == Pending::None;
+}
+
+bool active() { return loaded; }
+
+namespace detail {
+
+void reset() {
+    commands.clear();
+    nextCommand = 0;
+    loaded = false;
+    pending = Pending::None;
+    heldModifiers = 0;
+    typeQueue.clear();
+    typePos = 0;
+}
+
+bool step() {
+    if (!loaded) return false;
+    switch (pending) {
+    case Pending::Key:
+        if (!keyboard::bufferEmpty()) return false;
+        releaseModifiers();
+        break;
+    case Pending::Wait:
+        if (timer::elapsedMicroseconds() < waitUntil) return false;
+        break;
+    case Pending::Mouse:
+    case Pending::None: break;
+    }
+    pending = Pending::None;
+    for (;;) {
+        if (typePos < typeQueue.size()) {
+            deliverCharacter(typeQueue[typePos++]);
+            return true;
+        }
+        if (nextCommand >= commands.size()) return false;
+        const Command& c = commands[nextCommand++];
+        switch (c.kind) {
+        case Command::Kind::Key: {
+            uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
+            keyboard::PcKey key{c.key.scan, c.key.extended};
+            pressKey(key, c.key.shift, keyboard::biosKeyCode(key, uint8_t(c.key.shift | locks)));
+            return true;
+        }
+        case Command::Kind::Type: {
+            typeQueue.clear();
+            typePos = 0;
+            for (size_t i = 0; i < c.text.size();) {
+                uint8_t ch;
+                if (keyboard::unicodeToCp437(decodeUtf8(c.text, i), ch) && ch != 0) typeQueue.push_back(ch);
+            }
+            continue;
+        }
+        case Command::Kind::Click:
+        case Command::Kind::Press:
+        case Command::Kind::Move:
+        case Command::Kind::Release: deliverMouse(c); return true;
+        case Command::Kind::Wait:
+            if (c.ticks == 0) continue;
+            // Ticks to microseconds, rounded up.
+            waitUntil = timer::elapsedMicroseconds() +
+                        (uint64_t(c.ticks) * timer::TickDenominator * 1000000ull + timer::TickNumerator - 1) /
+                            timer::TickNumerator;
+            pending = Pending::Wait;
+            return false;
+        case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;
+        }
+    }
+}
+
+}  // namespace detail
+
+}  // namespace platform::script

@@ -1,0 +1,184 @@
+// The system timer: clock, BIOS tick count, hook chain, date and time of day.
+#include "platform/timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace platform::timer {
+
+namespace {
+
+constexpr uint64_t MicrosPerDay = 86400ull * 1000000ull;
+constexpr uint32_t MaxHookCallsPerPoll = 64;
+
+bool useVirtual = false;
+int64_t startDay = 0;          // days since 1970-01-01 of the starting moment
+uint64_t startMicrosOfDay = 0; // time of day of the starting moment
+uint64_t virtualElapsed = 0;
+std::chrono::steady_clock::time_point hostStart = std::chrono::steady_clock::now();
+
+uint32_t biosTicks = 0;        // the count as of the last raiseTicks
+uint64_t raisedAbsolute = 0;   // ticks since the start day's midnight already raised
+
+TimerHook* chainHead = nullptr;
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = int(yoe + era * 400 + (m <= 2));
+}
+
+// Microseconds since the start day's midnight.
+uint64_t sinceStartMidnight() { return startMicrosOfDay + elapsedMicroseconds(); }
+
+uint64_t absoluteTicks(uint64_t micros) {
+    uint64_t days = micros / MicrosPerDay;
+    return days * TicksPerDay + ticksForTimeOfDay(micros % MicrosPerDay);
+}
+
+}  // namespace
+
+uint32_t ticks() { return biosTicks; }
+
+uint32_t ticksForTimeOfDay(uint64_t micros) {
+    // micros < 8.64e10, times 1193182 stays below 2^63.
+    uint64_t t = micros * TickNumerator / (uint64_t(TickDenominator) * 1000000ull);
+    if (t >= TicksPerDay) t = TicksPerDay - 1;
+    return uint32_t(t);
+}
+
+Date getDate() {
+    uint64_t micros = sinceStartMidnight();
+    int64_t day = startDay + int64_t(micros / MicrosPerDay);
+    int y, m, d;
+    civilFromDays(day, y, m, d);
+    Date out;
+    out.year = uint16_t(y);
+    out.month = uint8_t(m);
+    out.day = uint8_t(d);
+    out.dayOfWeek = uint8_t(((day % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    return out;
+}
+
+TimeOfDay getTime() {
+    uint64_t micros = sinceStartMidnight() % MicrosPerDay;
+    TimeOfDay t;
+    uint64_t s = micros / 1000000;
+    t.hour = uint8_t(s / 3600);
+    t.minute = uint8_t(s / 60 % 60);
+    t.second = uint8_t(s % 60);
+    t.hundredths = uint8_t(micros / 10000 % 100);
+    return t;
+}
+
+void installHook(TimerHook& hook) {
+    if (hook.installed) return;
+    hook.previous = chainHead;
+    hook.installed = true;
+    chainHead = &hook;
+}
+
+void removeHook(TimerHook& hook) {
+    if (!hook.installed) return;
+    for (TimerHook** p = &chainHead; *p; p = &(*p)->previous) {
+        if (*p == &hook) {
+            *p = hook.previous;
+            break;
+        }
+    }
+    hook.previous = nullptr;
+    hook.installed = false;
+}
+
+void passOn(TimerHook& hook) {
+    TimerHook* next = hook.previous;
+    if (next && next->handler) next->handler(*next);
+}
+
+bool parseMoment(const std::string& text, Moment& out) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (text[i] < '0' || text[i] > '9') return false;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%*c%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+    if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
+    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int days = monthDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    if (d > days) return false;
+    out = {y, mo, d, h, mi, s};
+    return true;
+}
+
+void startClock(const Moment& start, bool virtualClock) {
+    useVirtual = virtualClock;
+    startDay = daysFromCivil(start.year, start.month, start.day);
+    startMicrosOfDay = (uint64_t(start.hour) * 3600 + uint64_t(start.minute) * 60 + uint64_t(start.second)) * 1000000ull;
+    virtualElapsed = 0;
+    hostStart = std::chrono::steady_clock::now();
+    raisedAbsolute = absoluteTicks(startMicrosOfDay);
+    biosTicks = ticksForTimeOfDay(startMicrosOfDay);
+}
+
+bool startClockFromEnvironment(bool virtualClock) {
+    const char* now = std::getenv("KSDEMO_NOW");
+    Moment m;
+    if (now && *now && parseMoment(now, m)) {
+        startClock(m, virtualClock);
+        return true;
+    }
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    m = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
+    startClock(m, virtualClock);
+    return !(now && *now);
+}
+
+bool isVirtualClock() { return useVirtual; }
+
+void advance(uint64_t microseconds) {
+    if (useVirtual) virtualElapsed += microseconds;
+}
+
+uint64_t elapsedMicroseconds() {
+    if (useVirtual) return virtualElapsed;
+    auto d = std::chrono::steady_clock::now() - hostStart;
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+}
+
+void raiseTicks() {
+    uint64_t micros = sinceStartMidnight();
+    uint64_t now = absoluteTicks(micros);
+    biosTicks = ticksForTimeOfDay(micros % MicrosPerDay);
+    if (now <= raisedAbsolute) return;
+    uint64_t owed = now - raisedAbsolute;
+    raisedAbsolute = now;
+    if (owed > MaxHookCallsPerPoll) owed = MaxHookCallsPerPoll;
+    for (uint64_t i = 0; i < owed; ++i)
+        if (chainHead && chainHead->handler) chainHead->handler(*chainHead);
+}
+
+}  // namespace platform::timer
