@@ -109,7 +109,7 @@ void Collection::load(Stream& s) {
         SoftAllocation soft;
         setLimit(storedLimit);
     }
-    if (limit < storedCount) {
+    if (limit != std::min(storedLimit, maxCollectionSize)) {
         s.error(StreamStatus::Error, streamNoMemory);
         return;
     }
