@@ -180,8 +180,9 @@ void BufferedStream::truncate() {
 void BufferedStream::read(void* buf, size_t n) {
     auto* out = static_cast<uint8_t*>(buf);
     // Bytes still waiting to be written go out before the buffer is reused
-    // for read-ahead; otherwise a read straight after a write would lose them.
-    if (ok() && flushBuffer(bufPtr > bufEnd ? FlushFor::Writing : FlushFor::Reading)) {
+    // for read-ahead (a read straight after a write would lose them
+    // otherwise); read-ahead not yet consumed stays.
+    if (ok() && flushBuffer(FlushFor::Writing)) {
         size_t remaining = n;
         while (remaining > 0) {
             if (bufPtr >= bufEnd) {
