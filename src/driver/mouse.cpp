@@ -285,7 +285,7 @@ void getMouseEvent(Event& e) {
         } else if (b == 0) {
             what = EventKind::MouseUp;
         } else {
-            state.lastButtons = b;  // buttons changed while others stay down
+            b = state.lastButtons;  // a change while others stay down counts as none
         }
     }
     if (what == EventKind::Nothing) {

@@ -29,6 +29,9 @@ int modeNumber = 0;
 // The VESA modes the detection may choose: entry i is the mode number of the graphics
 // library's VESA mode i; 0 disables an entry. Entry 0 is never looked for.
 uint16_t vesaModeTable[3] = {0x0102, 0x0104, 0x0000};
+// Whether this start asked for the VESA screens. The graphics library keeps a user
+// driver once installed; a later start without the parameter must not get it.
+bool vesaWanted = false;
 
 std::vector<Cell> bufferCells;
 std::vector<Cell> shownStore;
@@ -174,6 +177,7 @@ bool modeListed(const uint8_t* list, uint16_t mode) {
 // The VESA driver's detection, asked by the graphics library: -11 without a VESA
 // BIOS, otherwise the highest enabled mode the adapter lists (at least mode 0).
 int detectVesa() {
+    if (!vesaWanted) return gfx::GraphError::Error;
     uint8_t block[256] = {};
     if (display::vesaControllerInfo(block) != 0x004F || std::memcmp(block, "VESA", 4) != 0) return gfx::GraphError::Error;
     const uint32_t far = static_cast<uint32_t>(block[14]) | (static_cast<uint32_t>(block[15]) << 8) |
@@ -191,6 +195,7 @@ bool initGraphics(std::string& error) {
     int level = -1;  // the VESA level asked for on the command line; -1: none
     if (p.size() == 2 && (p[0] == '/' || p[0] == '-') && p[1] >= '1' && p[1] <= '3') level = p[1] - '1';
 
+    vesaWanted = level >= 0;
     vesaModeTable[0] = 0x0102;
     vesaModeTable[1] = 0x0104;
     vesaModeTable[2] = 0x0000;
@@ -418,6 +423,9 @@ uint64_t paintedCells() { return paintCount; }
 
 void resetScreenForTests() {
     graphicsStarted = false;
+    bufferCells.clear();
+    shownStore.clear();
+    screenBuffer = shownCells = nullptr;
     cursor = CursorState{};
     screenLock = 0;
 }
