@@ -69,22 +69,30 @@ const ExpandTable expand;
 
 constexpr uint64_t everyByte = 0x0101010101010101ull;
 
+// The display memory rows of one text row, fetched once for all its cells.
+struct TextRow {
+    uint8_t* pixels[16];
+    int height;  // a local copy: writes through byte pointers could otherwise alias it
+    explicit TextRow(int row) : height(fontHeight) {
+        for (int k = 0; k < height; ++k) pixels[k] = display::row(row * height + k);
+    }
+};
+
 // Writes 8 x fontHeight pixels from a bit pattern (one byte per pixel row, `stride`
 // bytes apart) in two colours.
-inline void paintBits(int col, int row, const uint8_t* bits, size_t stride, uint8_t fg, uint8_t bg) {
+inline void paintBits(const TextRow& r, int col, const uint8_t* bits, size_t stride, uint8_t fg, uint8_t bg) {
     const uint64_t fore = everyByte * fg;
     const uint64_t back = everyByte * bg;
-    const int top = row * fontHeight;
-    for (int k = 0; k < fontHeight; ++k) {
+    for (int k = 0; k < r.height; ++k) {
         const uint64_t m = expand.mask[bits[k * stride]];
         const uint64_t px = (m & fore) | (~m & back);
-        std::memcpy(display::row(top + k) + col * 8, &px, 8);
+        std::memcpy(r.pixels[k] + col * 8, &px, 8);
     }
 }
 
-inline void paintBlank(int col, int row, uint8_t bg) {
-    const int top = row * fontHeight;
-    for (int k = 0; k < fontHeight; ++k) std::memset(display::row(top + k) + col * 8, bg, 8);
+inline void paintBlank(const TextRow& r, int col, uint8_t bg) {
+    const uint64_t px = everyByte * bg;
+    for (int k = 0; k < r.height; ++k) std::memcpy(r.pixels[k] + col * 8, &px, 8);
 }
 
 bool validGraphic(Cell c) {
@@ -94,22 +102,22 @@ bool validGraphic(Cell c) {
 }
 
 // Paints one cell into display memory (the caller marks the rows changed).
-void paintCell(int col, int row, Cell c) {
+void paintCell(const TextRow& r, int col, Cell c) {
     ++paintCount;
     if (validGraphic(c)) {
         const unsigned index = c & CellFlag::GraphicIndex;
         const uint8_t attr = (c & CellFlag::GraphicShadow) ? shadowAttr : bitmapCellAttr;
         const uint8_t* bits =
             bitmapMemory + static_cast<size_t>(index / bitmapWidth) * fontHeight * bitmapWidth + index % bitmapWidth;
-        paintBits(col, row, bits, bitmapWidth, attr & 0x0F, attr >> 4);
+        paintBits(r, col, bits, bitmapWidth, attr & 0x0F, attr >> 4);
         return;
     }
     const uint8_t ch = cellChar(c);
     const uint8_t attr = cellAttr(c);
     if (ch == ' ')
-        paintBlank(col, row, attr >> 4);
+        paintBlank(r, col, attr >> 4);
     else
-        paintBits(col, row, font + static_cast<size_t>(ch) * fontHeight, 1, attr & 0x0F, attr >> 4);
+        paintBits(r, col, font + static_cast<size_t>(ch) * fontHeight, 1, attr & 0x0F, attr >> 4);
 }
 
 void markRows(int firstRow, int endRow) {
@@ -258,10 +266,11 @@ void blinkTick(platform::timer::TimerHook& self) {
 
 void paintGraphicRow(int row, int x1, int x2) {
     const Cell* cells = screenBuffer + static_cast<size_t>(row) * screenWidth;
+    const TextRow pixels(row);
     bool any = false;
     for (int c = x1; c < x2; ++c)
         if (cells[c] & CellFlag::Graphic) {
-            paintCell(c, row, cells[c]);
+            paintCell(pixels, c, cells[c]);
             any = true;
         }
     if (any) markRows(row, row + 1);
@@ -326,9 +335,10 @@ void updateScreen() {
         const Cell* want = screenBuffer + static_cast<size_t>(r) * width;
         Cell* shown = shownCells + static_cast<size_t>(r) * width;
         if (std::memcmp(want, shown, width * sizeof(Cell)) == 0) continue;
+        const TextRow pixels(r);
         for (int c = 0; c < width; ++c) {
             if (want[c] != shown[c]) {
-                paintCell(c, r, want[c]);
+                paintCell(pixels, c, want[c]);
                 shown[c] = want[c];
             }
         }
