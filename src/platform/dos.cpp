@@ -560,6 +560,7 @@ uint16_t readFile(int handle, void* buffer, uint32_t count, uint32_t& done) {
             ssize_t n = ::read(f->fd, static_cast<char*>(buffer) + done, count - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
+                if (errno == EBADF) return dosError(DosError::AccessDenied);  // not open for reading
                 return failure(errno, false);
             }
             if (n == 0) break;
@@ -584,6 +585,7 @@ uint16_t writeFile(int handle, const void* buffer, uint32_t count, uint32_t& don
             ssize_t n = ::write(f->fd, static_cast<const char*>(buffer) + done, count - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
+                if (errno == EBADF) return dosError(DosError::AccessDenied);  // not open for writing
                 return failure(errno, true);
             }
             done += uint32_t(n);

@@ -1,0 +1,399 @@
+// Disk services: find patterns, path expansion, drives in a box, critical errors,
+// files and safe replacement.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/dos.h"
+
+namespace ds = platform::dos;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// A fresh folder tree mapped as drive C:, with D: and an outside folder.
+class Drives : public testing::Test {
+protected:
+    void SetUp() override {
+        ds::resetDos();
+        char tmpl[] = "/tmp/ksdemo-dos-XXXXXX";
+        base = mkdtemp(tmpl);
+        box = base / "box";
+        fs::create_directories(box / "home" / "ann" / "docs");
+        fs::create_directories(base / "usb" / "sub");
+        fs::create_directories(base / "outside");
+        writeText(base / "outside" / "secret.txt", "secret");
+        writeText(box / "home" / "ann" / "README", "readme");
+        writeText(box / "home" / "ann" / "notes.txt", "notes");
+        writeText(box / "home" / "ann" / "Abc.TXT", "abc");
+        writeText(box / "home" / "ann" / ".profile", "p");
+        std::string spec = "C=" + box.string() + ";D=" + (base / "usb").string();
+        ASSERT_TRUE(ds::configureDrives(spec, (box / "home" / "ann").string(), (box / "bin").string()));
+    }
+    void TearDown() override {
+        ds::resetDos();
+        std::error_code ec;
+        fs::permissions(base, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(base, ec);
+    }
+    fs::path base, box;
+};
+
+TEST(FindPatterns, NameAndExtensionMatchApartWithoutCase) {
+    const struct { const char* pattern; const char* name; bool match; } cases[] = {
+        {"*.*", "README", true},      {"*.*", "notes.txt", true},   {"*.*", ".profile", true},
+        {"*", "README", true},        {"*", "a.b.c", true},         {"README", "readme", true},
+        {"README", "README.md", false}, {"*.txt", "NOTES.TXT", true}, {"*.txt", "notes.txt.bak", false},
+        {"a?c.txt", "abc.txt", true}, {"a?c.txt", "ac.txt", false}, {"a?c.txt", "abbc.txt", false},
+        {"a?c.txt", "aXc.TXT", true}, {"*.t?t", "x.txt", true},      {"*.t?t", "x.tt", false},
+        {"n*s.*", "notes.txt", true}, {"n*s.*", "note.txt", false},  {"*.", "README", true},
+        {"*.", "notes.txt", false},
+        {"*.bak", "a.b.bak", true},   {"a.b.*", "a.b.c", true},     {"x*", "x", true},
+        {"?", "ab", false},
+    };
+    for (auto c : cases) EXPECT_EQ(ds::matchPattern(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST_F(Drives, ExpandingResolvesRelativeDriveRelativeAndDotDot) {
+    EXPECT_EQ(ds::currentDrive(), 2);
+    EXPECT_EQ(ds::currentDirectory(), "C:\\home\\ann");
+    ASSERT_EQ(ds::changeDirectory("D:\\sub"), 0);
+    EXPECT_EQ(ds::currentDirectory(), "C:\\home\\ann");  // only D:'s own directory changes
+    const struct { const char* in; const char* out; } cases[] = {
+        {"", "C:\\home\\ann"},
+        {"..", "C:\\home"},
+        {"..\\..\\..\\..", "C:\\"},
+        {"/", "C:\\"},
+        {"docs/x.txt", "C:\\home\\ann\\docs\\x.txt"},
+        {".\\docs\\.\\y", "C:\\home\\ann\\docs\\y"},
+        {"c:\\Home\\\\Ann\\", "C:\\Home\\Ann"},
+        {"C:..", "C:\\home"},
+        {"d:foo.txt", "D:\\sub\\foo.txt"},
+        {"D:\\", "D:\\"},
+        {"d:..\\..", "D:\\"},
+        {"A:x", "A:\\x"},
+        {"/home/ann/../bob", "C:\\home\\bob"},
+    };
+    for (auto c : cases) EXPECT_EQ(ds::fexpand(c.in), c.out) << c.in;
+    std::string longName(300, 'n');
+    std::string e = ds::fexpand("C:\\" + longName);
+    EXPECT_EQ(e.size(), 255u);
+    std::string host;
+    EXPECT_EQ(ds::hostPath("C:\\" + std::string(260, 'q'), host), ds::DosError::None);  // cut to 255 first
+    EXPECT_EQ(host.size(), box.string().size() + 253);
+}
+
+TEST(Paths, SplitIntoDirectoryNameAndExtension) {
+    const struct { const char* in; const char* dir; const char* name; const char* ext; } cases[] = {
+        {"C:\\home\\ann\\notes.txt", "C:\\home\\ann\\", "notes", ".txt"},
+        {"C:\\home\\ann\\", "C:\\home\\ann\\", "", ""},
+        {"C:README", "C:", "README", ""},
+        {"a.b.c", "", "a.b", ".c"},
+        {"C:\\x\\.profile", "C:\\x\\", ".profile", ""},
+        {"C:\\x\\..", "C:\\x\\", "..", ""},
+        {"name.", "", "name", "."},
+        {"*.*", "", "*", ".*"},
+    };
+    for (auto c : cases) {
+        std::string d, n, x;
+        ds::fsplit(c.in, d, n, x);
+        EXPECT_EQ(d, c.dir) << c.in;
+        EXPECT_EQ(n, c.name) << c.in;
+        EXPECT_EQ(x, c.ext) << c.in;
+    }
+}
+
+TEST_F(Drives, FindDeliversDotEntriesFirstThenNamesInOrderWithAttributes) {
+    ds::SearchRec r;
+    std::vector<std::string> names;
+    for (uint16_t e = ds::findFirst("*.*", ds::Attr::Directory | ds::Attr::Archive, r); e == 0; e = ds::findNext(r))
+        names.push_back(r.name + (r.attr & ds::Attr::Directory ? "/" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"./", "../", "Abc.TXT", "README", "docs/", "notes.txt"}));
+
+    // Hidden dot files only with the hidden bit; files only with 0x21.
+    names.clear();
+    for (uint16_t e = ds::findFirst("*.*", ds::Attr::Hidden | ds::Attr::Archive | ds::Attr::ReadOnly, r); e == 0;
+         e = ds::findNext(r))
+        names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{".profile", "Abc.TXT", "README", "notes.txt"}));
+
+    ASSERT_EQ(ds::findFirst("*.TXT", 0x21, r), 0);
+    EXPECT_EQ(r.name, "Abc.TXT");
+    EXPECT_EQ(r.attr, ds::Attr::Archive);
+    EXPECT_EQ(r.size, 3u);
+    EXPECT_GE(r.time >> 25, 40u);  // written this century
+    ASSERT_EQ(ds::findNext(r), 0);
+    EXPECT_EQ(r.name, "notes.txt");
+    EXPECT_EQ(ds::findNext(r), ds::DosError::NoMoreFiles);
+    EXPECT_EQ(ds::findNext(r), ds::DosError::NoMoreFiles);
+
+    EXPECT_EQ(ds::findFirst("*.zip", 0x21, r), ds::DosError::NoMoreFiles);
+    EXPECT_EQ(ds::findFirst("C:\\nowhere\\*.*", 0x21, r), ds::DosError::PathNotFound);
+    // The root of a drive has no dot entries; a directory found by its own name.
+    ASSERT_EQ(ds::findFirst("C:\\*.*", ds::Attr::Directory, r), 0);
+    EXPECT_EQ(r.name, "home");
+    ASSERT_EQ(ds::findFirst("C:\\home\\ann\\docs\\", ds::Attr::Directory, r), 0);
+    EXPECT_EQ(r.name, "docs");
+    EXPECT_EQ(r.attr, ds::Attr::Directory);
+}
+
+TEST_F(Drives, FindMarksReadOnlySystemAndOldFiles) {
+    if (geteuid() != 0) {  // root may write anything: read-only shows only for other users
+        writeText(box / "home" / "ann" / "ro.txt", "x");
+        fs::permissions(box / "home" / "ann" / "ro.txt", fs::perms::owner_read);
+        ds::SearchRec r;
+        ASSERT_EQ(ds::findFirst("ro.txt", 0x21, r), 0);
+        EXPECT_EQ(r.attr, ds::Attr::Archive | ds::Attr::ReadOnly);
+    }
+    ASSERT_EQ(mkfifo((box / "home" / "ann" / "pipe").c_str(), 0644), 0);
+    ds::SearchRec r;
+    EXPECT_EQ(ds::findFirst("pipe", 0x21, r), ds::DosError::NoMoreFiles);
+    ASSERT_EQ(ds::findFirst("pipe", ds::Attr::System, r), 0);
+    EXPECT_EQ(r.attr, ds::Attr::System);
+    EXPECT_EQ(ds::packTime(0), 0x00210000u);  // 1970 becomes 1 January 1980
+    EXPECT_EQ(ds::packTime(-100000), 0x00210000u);
+}
+
+TEST_F(Drives, TheBoxCannotBeLeft) {
+    std::string host;
+    ASSERT_EQ(ds::hostPath("C:\\..\\..\\outside\\secret.txt", host), 0);
+    EXPECT_EQ(host, (box / "outside" / "secret.txt").string());  // ".." stopped at the root
+    fs::create_symlink(base / "outside", box / "home" / "ann" / "out");
+    fs::create_symlink(base / "outside" / "secret.txt", box / "home" / "ann" / "leak.txt");
+    fs::create_symlink(box / "home" / "ann" / "notes.txt", box / "home" / "ann" / "inside.txt");
+    fs::create_symlink(base / "outside" / "nothing", box / "home" / "ann" / "dangling");
+    int h;
+    EXPECT_EQ(ds::openFile("leak.txt", ds::OpenMode::Read, h), ds::DosError::PathNotFound);
+    EXPECT_EQ(ds::openFile("out\\secret.txt", ds::OpenMode::Read, h), ds::DosError::PathNotFound);
+    EXPECT_EQ(ds::createFile("dangling", 0, h), ds::DosError::PathNotFound);
+    EXPECT_FALSE(fs::exists(base / "outside" / "nothing"));
+    EXPECT_NE(ds::changeDirectory("out"), 0);
+    ASSERT_EQ(ds::openFile("inside.txt", ds::OpenMode::Read, h), 0);
+    char buf[16];
+    uint32_t n;
+    ASSERT_EQ(ds::readFile(h, buf, sizeof buf, n), 0);
+    EXPECT_EQ(std::string(buf, n), "notes");
+    ds::closeFile(h);
+    std::set<std::string> names;
+    ds::SearchRec r;
+    for (uint16_t e = ds::findFirst("*.*", 0x3F, r); e == 0; e = ds::findNext(r)) names.insert(r.name);
+    EXPECT_TRUE(names.count("inside.txt"));
+    EXPECT_FALSE(names.count("leak.txt"));
+    EXPECT_FALSE(names.count("out"));
+    EXPECT_FALSE(names.count("dangling"));
+}
+
+TEST_F(Drives, StartOutsideEveryDriveBeginsAtCRootAndProgramFolderGetsZ) {
+    ASSERT_TRUE(ds::configureDrives("C=" + box.string(), (base / "outside").string(), (base / "usb").string()));
+    EXPECT_EQ(ds::currentDirectory(), "C:\\");
+    EXPECT_TRUE(ds::driveValid('z'));
+    EXPECT_TRUE(ds::driveReadOnly('Z'));
+    EXPECT_EQ(ds::driveRoot('Z'), (base / "usb").string());
+    EXPECT_FALSE(ds::driveValid('D'));
+    std::string dosPath;
+    ASSERT_TRUE(ds::dosPathForHost((base / "usb" / "sub").string(), dosPath));
+    EXPECT_EQ(dosPath, "Z:\\sub");
+    // Writing there is refused as a write-protected disk.
+    static int lastCode = -1;
+    ds::setCriticalErrorHook([](int code, int) {
+        lastCode = code;
+        return 1;
+    });
+    int h;
+    EXPECT_EQ(ds::createFile("Z:\\new.txt", 0, h), 19 + 0);
+    EXPECT_EQ(lastCode, 0);
+    EXPECT_FALSE(fs::exists(base / "usb" / "new.txt"));
+    EXPECT_EQ(ds::openFile("Z:\\sub\\..\\..\\..", ds::OpenMode::Read, h), ds::DosError::AccessDenied);  // a folder
+    // A spec it cannot read still maps the rest.
+    EXPECT_FALSE(ds::configureDrives("D=" + (base / "usb").string() + ";nonsense", "/", ""));
+    EXPECT_TRUE(ds::driveValid('D'));
+    EXPECT_EQ(ds::driveRoot('C'), "/");
+}
+
+struct HookLog {
+    std::vector<std::pair<int, int>> calls;
+    std::vector<int> answers;  // answers to give, then cancel
+} hookLog;
+
+int loggingHook(int code, int drive) {
+    hookLog.calls.push_back({code, drive});
+    size_t i = hookLog.calls.size() - 1;
+    return i < hookLog.answers.size() ? hookLog.answers[i] : 1;
+}
+
+TEST_F(Drives, AnEmptyDriveRaisesNotReadyThroughTheHook) {
+    EXPECT_FALSE(ds::driveValid('A'));
+    EXPECT_FALSE(ds::driveValid('B'));
+    hookLog = {};
+    hookLog.answers = {0, 0};  // retry twice, then cancel
+    ds::setCriticalErrorHook(loggingHook);
+    int h = 99;
+    EXPECT_EQ(ds::openFile("A:\\DATA.TXT", ds::OpenMode::Read, h), 21);
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(hookLog.calls, (std::vector<std::pair<int, int>>{{2, 0}, {2, 0}, {2, 0}}));
+    hookLog = {};
+    ds::SearchRec r;
+    EXPECT_EQ(ds::findFirst("B:\\*.*", 0x21, r), 21);
+    EXPECT_EQ(hookLog.calls, (std::vector<std::pair<int, int>>{{2, 1}}));
+    hookLog = {};
+    EXPECT_EQ(ds::changeDirectory("Q:\\"), 21);
+    EXPECT_EQ(hookLog.calls.size(), 1u);
+    // Without a hook the call fails the same way at once.
+    ds::setCriticalErrorHook(nullptr);
+    EXPECT_EQ(ds::deleteFile("A:\\X"), 21);
+    // Selecting an empty drive leaves the current one.
+    ds::setCurrentDrive(0);
+    EXPECT_EQ(ds::currentDrive(), 2);
+    ds::setCurrentDrive(3);
+    EXPECT_EQ(ds::currentDrive(), 3);
+    std::string dir;
+    EXPECT_EQ(ds::getCurrentDirectory(1, dir), 0);
+    EXPECT_EQ(dir, "A:\\");
+    EXPECT_EQ(ds::getCurrentDirectory(27, dir), ds::DosError::InvalidDrive);
+}
+
+TEST_F(Drives, FilesReadWriteSeekTruncateRenameDelete) {
+    int h;
+    ASSERT_EQ(ds::createFile("docs\\new.dat", 0, h), 0);
+    uint32_t n;
+    ASSERT_EQ(ds::writeFile(h, "hello world", 11, n), 0);
+    EXPECT_EQ(n, 11u);
+    int32_t pos;
+    ASSERT_EQ(ds::seekFile(h, 5, ds::SeekFrom::Start, pos), 0);
+    ASSERT_EQ(ds::writeFile(h, nullptr, 0, n), 0);  // a zero-byte write cuts the file
+    int32_t size;
+    ASSERT_EQ(ds::fileSize(h, size), 0);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(ds::seekFile(h, -1, ds::SeekFrom::Start, pos), ds::DosError::InvalidFunction);
+    EXPECT_EQ(ds::flushFile(h), 0);
+    EXPECT_EQ(ds::closeFile(h), 0);
+    EXPECT_EQ(ds::closeFile(h), ds::DosError::InvalidHandle);
+    EXPECT_EQ(readText(box / "home" / "ann" / "docs" / "new.dat"), "hello");
+
+    ASSERT_EQ(ds::openFile("docs/new.dat", ds::OpenMode::Read, h), 0);
+    char buf[8] = {};
+    ASSERT_EQ(ds::readFile(h, buf, 8, n), 0);
+    EXPECT_EQ(n, 5u);  // short at the end
+    EXPECT_EQ(ds::writeFile(h, "x", 1, n), ds::DosError::AccessDenied);
+    ds::closeFile(h);
+
+    EXPECT_EQ(ds::openFile("missing.txt", ds::OpenMode::Read, h), ds::DosError::FileNotFound);
+    EXPECT_EQ(ds::openFile("nodir\\missing.txt", ds::OpenMode::Read, h), ds::DosError::PathNotFound);
+    EXPECT_EQ(ds::openFile("docs", ds::OpenMode::Read, h), ds::DosError::AccessDenied);
+    EXPECT_EQ(ds::openFile("notes.txt", 7, h), ds::DosError::InvalidAccess);
+    EXPECT_EQ(ds::createNewFile("notes.txt", 0, h), ds::DosError::FileExists);
+
+    EXPECT_EQ(ds::renameFile("docs\\new.dat", "notes.txt"), ds::DosError::AccessDenied);  // never replaces
+    EXPECT_EQ(ds::renameFile("docs\\new.dat", "D:\\new.dat"), ds::DosError::NotSameDevice);
+    ASSERT_EQ(ds::renameFile("docs\\new.dat", "moved.dat"), 0);
+    EXPECT_TRUE(fs::exists(box / "home" / "ann" / "moved.dat"));
+    EXPECT_EQ(ds::deleteFile("moved.dat"), 0);
+    EXPECT_EQ(ds::deleteFile("moved.dat"), ds::DosError::FileNotFound);
+    EXPECT_EQ(ds::deleteFile("docs"), ds::DosError::AccessDenied);
+
+    ASSERT_EQ(ds::makeDirectory("D:\\made"), 0);
+    EXPECT_EQ(ds::makeDirectory("D:\\made"), ds::DosError::AccessDenied);
+    EXPECT_EQ(ds::removeDirectory("D:\\made"), 0);
+    EXPECT_EQ(ds::removeDirectory("C:\\home\\ann"), ds::DosError::RemoveCurrentDirectory);
+
+    // The read-only attribute takes effect when the file is closed.
+    ASSERT_EQ(ds::createFile("locked.txt", ds::Attr::ReadOnly, h), 0);
+    ASSERT_EQ(ds::writeFile(h, "L", 1, n), 0);
+    ds::closeFile(h);
+    EXPECT_EQ(fs::status(box / "home" / "ann" / "locked.txt").permissions() & fs::perms::owner_write,
+              fs::perms::none);
+}
+
+TEST_F(Drives, SafeReplaceKeepsPermissionsAndMakesTheBackup) {
+    fs::path target = box / "home" / "ann" / "notes.txt";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(ds::replaceFile("notes.txt", "new text", 8, "NOTES.BAK"), 0);
+    EXPECT_EQ(readText(target), "new text");
+    EXPECT_EQ(readText(box / "home" / "ann" / "NOTES.BAK"), "notes");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Again: the older backup is replaced; no temporary file is left behind.
+    ASSERT_EQ(ds::replaceFile("notes.txt", "third", 5, "NOTES.BAK"), 0);
+    EXPECT_EQ(readText(box / "home" / "ann" / "NOTES.BAK"), "new text");
+    int count = 0;
+    for (auto& e : fs::directory_iterator(box / "home" / "ann")) count += e.path().filename().string().find(".ksdemo-") != std::string::npos;
+    EXPECT_EQ(count, 0);
+    // A new file, through a link: the link stays a link.
+    fs::create_symlink(box / "home" / "ann" / "README", box / "home" / "ann" / "link");
+    ASSERT_EQ(ds::replaceFile("link", "via link", 8), 0);
+    EXPECT_TRUE(fs::is_symlink(box / "home" / "ann" / "link"));
+    EXPECT_EQ(readText(box / "home" / "ann" / "README"), "via link");
+    ASSERT_EQ(ds::replaceFile("fresh.txt", "", 0), 0);
+    EXPECT_TRUE(fs::exists(box / "home" / "ann" / "fresh.txt"));
+}
+
+TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
+    fs::path target = box / "home" / "ann" / "notes.txt";
+    // A write that fails half-way (the file size limit stands in for a full disk).
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+    uint16_t e = ds::replaceFile("notes.txt", "much longer text", 16, "NOTES.BAK");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_NE(e, 0);
+    EXPECT_EQ(readText(target), "notes");
+    EXPECT_FALSE(fs::exists(box / "home" / "ann" / "NOTES.BAK"));
+    for (auto& entry : fs::directory_iterator(box / "home" / "ann"))
+        EXPECT_EQ(entry.path().filename().string().find(".ksdemo-"), std::string::npos) << entry.path();
+
+    // A read-only drive refuses to start.
+    ASSERT_TRUE(ds::configureDrives("C=" + box.string(), box.string(), (base / "outside").string()));
+    ASSERT_TRUE(ds::driveReadOnly('Z'));
+    EXPECT_EQ(ds::replaceFile("Z:\\secret.txt", "x", 1), 19);
+    EXPECT_EQ(readText(base / "outside" / "secret.txt"), "secret");
+
+    // A folder the user may not write (root may, so this part needs another user).
+    if (geteuid() != 0) {
+        fs::permissions(box / "home" / "ann", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_NE(ds::replaceFile("C:\\home\\ann\\notes.txt", "x", 1), 0);
+        fs::permissions(box / "home" / "ann", fs::perms::owner_all);
+        EXPECT_EQ(readText(target), "notes");
+    }
+}
+
+TEST(DosServices, VersionEnvironmentAndParameters) {
+    ds::resetDos();
+    EXPECT_EQ(ds::dosVersion() & 0xFF, 7);
+    ::setenv("KSDEMO_TEST_VAR", "value", 1);
+    EXPECT_EQ(ds::getEnv("KSDEMO_TEST_VAR"), "value");
+    bool found = false;
+    for (int i = 1; i <= ds::envCount(); ++i) found = found || ds::envStr(i) == "KSDEMO_TEST_VAR=value";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ds::envStr(ds::envCount() + 1), "");
+    ds::setParameters("/usr/local/bin/ksdemo", {"/1", "notes.txt"});
+    EXPECT_EQ(ds::paramCount(), 2);
+    EXPECT_EQ(ds::paramStr(0), "C:\\usr\\local\\bin\\ksdemo");
+    EXPECT_EQ(ds::paramStr(2), "notes.txt");
+    EXPECT_EQ(ds::paramStr(3), "");
+    ds::resetDos();
+}
+
+}  // namespace

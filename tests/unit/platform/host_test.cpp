@@ -1,0 +1,154 @@
+// Host options, start-up and the end of headless runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "platform/timer.h"
+
+namespace hs = platform::host;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(HostOptions, AreTakenOutOfTheParameters) {
+    std::vector<std::string> args = {"ksdemo", "/1", "--headless", "--script", "s.txt", "--snap-dir=out",
+                                     "notes.txt", "--screenshot", "end.png", "--dump-text", "end.txt",
+                                     "--", "--literal"};
+    hs::Options o;
+    std::string error;
+    ASSERT_TRUE(hs::parseOptions(args, o, error)) << error;
+    EXPECT_EQ(args, (std::vector<std::string>{"ksdemo", "/1", "notes.txt", "--literal"}));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.snapDir, "out");
+    EXPECT_EQ(o.screenshotFile, "end.png");
+    EXPECT_EQ(o.dumpTextFile, "end.txt");
+
+    hs::Options d;
+    std::vector<std::string> none = {"ksdemo", "x"};
+    ASSERT_TRUE(hs::parseOptions(none, d, error));
+    EXPECT_FALSE(d.headless);
+    EXPECT_EQ(d.snapDir, ".");
+
+    const struct { std::vector<std::string> args; const char* error; } bad[] = {
+        {{"ksdemo", "--script"}, "--script needs a value"},
+        {{"ksdemo", "--snap-dir="}, "--snap-dir needs a value"},
+        {{"ksdemo", "--fullscreen"}, "unknown option --fullscreen"},
+    };
+    for (auto b : bad) {
+        hs::Options x;
+        auto a = b.args;
+        EXPECT_FALSE(hs::parseOptions(a, x, error));
+        EXPECT_EQ(error, b.error);
+    }
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+const uint16_t cells[] = {0x1F48, 0x1F69};  // "Hi"
+
+bool twoCells(int& w, int& h, const uint16_t*& c) {
+    w = 2;
+    h = 1;
+    c = cells;
+    return true;
+}
+
+// What a program does: start the host, open a screen, then read input until it ends.
+[[noreturn]] void runProgram(std::vector<std::string> args, int* keysRead) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::string error;
+    if (!hs::startup(int(argv.size()), argv.data(), error)) {
+        std::fprintf(stderr, "startup: %s\n", error.c_str());
+        std::exit(3);
+    }
+    platform::display::setMode(platform::display::Mode::Vga640x480);
+    platform::script::setCellSource(twoCells);
+    for (;;) {
+        if (platform::keyboard::keyPressed()) {
+            platform::keyboard::readKey();
+            ++*keysRead;
+            std::ofstream(args.back() + ".count") << *keysRead;
+        } else {
+            hs::idleWait();
+        }
+    }
+}
+
+class HeadlessRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ksdemo-host-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, EndsAtTheFirstIdleWaitWithoutAScriptAndWritesTheScreen) {
+    std::string dump = (dir / "end.txt").string(), shot = (dir / "end.png").string();
+    int keys = 0;
+    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--dump-text", dump, "--screenshot", shot, dump}, &keys),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dump), "Hi\n\n1F1F\n");
+    EXPECT_GT(fs::file_size(shot), 0u);
+}
+
+TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
+    std::ofstream(dir / "play.txt") << "key a\nsnap one\ntype bc\nwait 5\nsnap two\n";
+    std::string dump = (dir / "end.txt").string();
+    int keys = 0;
+    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--snap-dir",
+                            dir.string(), "--dump-text", dump, dump},
+                           &keys),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dump + ".count"), "3");
+    EXPECT_TRUE(fs::exists(dir / "one.png"));
+    EXPECT_EQ(slurp(dir / "one.txt"), "Hi\n\n1F1F\n");
+    EXPECT_EQ(slurp(dir / "two.txt"), "Hi\n\n1F1F\n");
+    EXPECT_EQ(slurp(dir / "one.png"), slurp(dir / "two.png"));
+}
+
+TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
+    std::ofstream(dir / "bad.txt") << "key a\nfly away\n";
+    int keys = 0;
+    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "bad.txt").string(), "x"}, &keys),
+                testing::ExitedWithCode(3), "line 2: unknown command fly");
+}
+
+TEST(HostStartup, ParametersSeenByTheProgramAndAnInvalidNow) {
+    std::vector<std::string> args = {"ksdemo", "--headless", "/2", "--snap-dir", "snaps", "FILE.TXT"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::string error;
+    ::setenv("KSDEMO_NOW", "2024-99-01T00:00:00", 1);
+    EXPECT_FALSE(hs::startup(int(argv.size()), argv.data(), error));
+    EXPECT_NE(error.find("KSDEMO_NOW"), std::string::npos);
+    ::setenv("KSDEMO_NOW", "2024-05-17T09:30:00", 1);
+    ASSERT_TRUE(hs::startup(int(argv.size()), argv.data(), error)) << error;
+    ::unsetenv("KSDEMO_NOW");
+    EXPECT_TRUE(hs::isHeadless());
+    EXPECT_TRUE(platform::timer::isVirtualClock());
+    EXPECT_EQ(platform::timer::getTime().minute, 30);
+    EXPECT_EQ(platform::dos::paramCount(), 2);
+    EXPECT_EQ(platform::dos::paramStr(1), "/2");
+    EXPECT_EQ(platform::dos::paramStr(2), "FILE.TXT");
+    EXPECT_EQ(platform::dos::paramStr(0).substr(1, 2), ":\\");
+    hs::shutdown();
+}
+
+}  // namespace
