@@ -1,0 +1,7 @@
+#include "help/globals.h"
+
+namespace ks {
+
+CrossRefHandler crossRefHandler = nullptr;
+
+}  // namespace ks
