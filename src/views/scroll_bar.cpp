@@ -1,0 +1,206 @@
+#include "views/scroll_bar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "driver/key_map.h"
+#include "driver/screen.h"
+#include "foundation/stream.h"
+#include "views/group.h"
+
+namespace ks {
+
+namespace {
+
+constexpr uint8_t verticalChars[5] = {0x1E, 0x1F, 0xB1, 0xFE, 0xB2};
+constexpr uint8_t horizontalChars[5] = {0x11, 0x10, 0xB1, 0xFE, 0xB2};
+
+// Into the window's palette: 1 page area, 2 arrows, 3 indicator.
+constexpr uint8_t scrollBarPalette[] = {3, 4, 5, 5};
+
+int16_t toInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+}  // namespace
+
+ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
+    value = min = max = 0;
+    pgStep = arStep = 1;
+    if (size.x == 1) {
+        growMode = GrowMode::LoX | GrowMode::HiX | GrowMode::HiY;
+        std::memcpy(chars, verticalChars, sizeof chars);
+    } else {
+        growMode = GrowMode::LoY | GrowMode::HiX | GrowMode::HiY;
+        std::memcpy(chars, horizontalChars, sizeof chars);
+    }
+}
+
+ScrollBar::ScrollBar(Stream& s) : View(s) {
+    value = s.readInt16();
+    min = s.readInt16();
+    max = s.readInt16();
+    pgStep = s.readInt16();
+    arStep = s.readInt16();
+    s.read(chars, sizeof chars);
+}
+
+void ScrollBar::store(Stream& s) const {
+    View::store(s);
+    s.writeInt16(value);
+    s.writeInt16(min);
+    s.writeInt16(max);
+    s.writeInt16(pgStep);
+    s.writeInt16(arStep);
+    s.write(chars, sizeof chars);
+}
+
+Palette ScrollBar::getPalette() const { return scrollBarPalette; }
+
+int ScrollBar::barSize() const { return std::max<int>(vertical() ? size.y : size.x, 3); }
+
+int ScrollBar::indicatorPos() const {
+    const int32_t range = static_cast<int32_t>(max) - min;
+    if (range == 0) return 1;
+    return static_cast<int>((static_cast<int32_t>(value - min) * (barSize() - 3) + range / 2) / range + 1);
+}
+
+void ScrollBar::drawPos(int pos) {
+    DrawBuffer b;
+    const int s = std::min(barSize(), maxViewWidth) - 1;
+    lockScreenUpdate();
+    b[0] = makeCell(chars[0], static_cast<uint8_t>(getColor(2)));
+    if (max == min) {
+        fillCells(std::span<Cell>(b.data() + 1, s - 1), chars[4], static_cast<uint8_t>(getColor(1)), s - 1);
+    } else {
+        fillCells(std::span<Cell>(b.data() + 1, s - 1), chars[2], static_cast<uint8_t>(getColor(1)), s - 1);
+        if (pos >= 1 && pos < s) b[pos] = makeCell(chars[3], static_cast<uint8_t>(getColor(3)));
+    }
+    b[s] = makeCell(chars[1], static_cast<uint8_t>(getColor(2)));
+    // A vertical bar is one column wide, so its cells go one per row.
+    if (vertical())
+        writeBuf(0, 0, 1, std::min<int>(size.y, s + 1), b.data());
+    else
+        writeBuf(0, 0, std::min<int>(size.x, s + 1), size.y > 0 ? 1 : 0, b.data());
+    unlockScreenUpdate();
+}
+
+void ScrollBar::draw() { drawPos(indicatorPos()); }
+
+void ScrollBar::scrollDraw() { message(owner, EventKind::BroadcastEvent, Command::ScrollBarChanged, this); }
+
+void ScrollBar::clicked() { message(owner, EventKind::BroadcastEvent, Command::ScrollBarClicked, this); }
+
+int ScrollBar::scrollStep(int part) {
+    const int step = (part & 2) != 0 ? pgStep : arStep;
+    return (part & 1) != 0 ? step : -step;
+}
+
+void ScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
+    const int16_t newMin = toInt16(aMin);
+    const int16_t newMax = std::max(toInt16(aMax), newMin);
+    const int16_t newValue = std::clamp(toInt16(aValue), newMin, newMax);
+    const int16_t oldValue = value;
+    if (oldValue != newValue || min != newMin || max != newMax) {
+        value = newValue;
+        min = newMin;
+        max = newMax;
+        repaint();
+        if (oldValue != newValue) scrollDraw();
+    }
+    pgStep = toInt16(aPgStep);
+    arStep = toInt16(aArStep);
+}
+
+void ScrollBar::setValue(int aValue) { setParams(aValue, min, max, pgStep, arStep); }
+void ScrollBar::setRange(int aMin, int aMax) { setParams(value, aMin, aMax, pgStep, arStep); }
+void ScrollBar::setStep(int aPgStep, int aArStep) { setParams(value, min, max, aPgStep, aArStep); }
+
+int ScrollBar::partAt(Point mouse, int pos) const {
+    Rect area = getExtent();
+    area.grow(1, 1);
+    if (!area.contains(mouse)) return -1;
+    const int mark = vertical() ? mouse.y : mouse.x;
+    if (mark == pos) return ScrollBarPart::Indicator;
+    int part;
+    if (mark < 1)
+        part = ScrollBarPart::LeftArrow;
+    else if (mark < pos)
+        part = ScrollBarPart::PageLeft;
+    else if (mark < barSize() - 1)
+        part = ScrollBarPart::PageRight;
+    else
+        part = ScrollBarPart::RightArrow;
+    if (vertical()) part += 4;
+    return part;
+}
+
+void ScrollBar::handleEvent(Event& e) {
+    View::handleEvent(e);
+    if (e.what == EventKind::MouseDown) {
+        clicked();
+        int pos = indicatorPos();
+        const int pressed = partAt(toLocal(e.mouse.where), pos);
+        if (pressed != ScrollBarPart::Indicator) {
+            do {
+                if (pressed >= 0 && partAt(toLocal(e.mouse.where), indicatorPos()) == pressed)
+                    setValue(value + scrollStep(pressed));
+            } while (mouseEvent(e, EventKind::MouseAuto));
+        } else {
+            Rect area = getExtent();
+            area.grow(1, 1);
+            const int s = barSize() - 1;
+            bool tracking = false;
+            do {
+                const Point m = toLocal(e.mouse.where);
+                tracking = area.contains(m);
+                const int i = tracking ? std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1) : indicatorPos();
+                if (i != pos) {
+                    drawPos(i);
+                    pos = i;
+                }
+            } while (mouseEvent(e, EventKind::MouseMove));
+            // The release counts where it happens.
+            const Point m = toLocal(e.mouse.where);
+            tracking = area.contains(m);
+            if (tracking) pos = std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1);
+            if (tracking && s > 2) {
+                const int span = s - 2;
+                const int32_t range = static_cast<int32_t>(max) - min;
+                setValue(static_cast<int>((static_cast<int32_t>(pos - 1) * range + span / 2) / span + min));
+            }
+            // Where the value did not move, the indicator goes back to it.
+            if (pos != indicatorPos()) drawPos(indicatorPos());
+        }
+        clearEvent(e);
+    } else if (e.what == EventKind::KeyDown && (state & StateFlag::Visible) != 0) {
+        int part = ScrollBarPart::Indicator;
+        int newValue = value;
+        const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
+        if (!vertical()) {
+            switch (key) {
+                case Key::Left: part = ScrollBarPart::LeftArrow; break;
+                case Key::Right: part = ScrollBarPart::RightArrow; break;
+                case Key::CtrlLeft: part = ScrollBarPart::PageLeft; break;
+                case Key::CtrlRight: part = ScrollBarPart::PageRight; break;
+                case Key::Home: newValue = min; break;
+                case Key::End: newValue = max; break;
+                default: return;
+            }
+        } else {
+            switch (key) {
+                case Key::Up: part = ScrollBarPart::UpArrow; break;
+                case Key::Down: part = ScrollBarPart::DownArrow; break;
+                case Key::PgUp: part = ScrollBarPart::PageUp; break;
+                case Key::PgDn: part = ScrollBarPart::PageDown; break;
+                case Key::CtrlPgUp: newValue = min; break;
+                case Key::CtrlPgDn: newValue = max; break;
+                default: return;
+            }
+        }
+        clicked();
+        if (part != ScrollBarPart::Indicator) newValue = value + scrollStep(part);
+        setValue(newValue);
+        clearEvent(e);
+    }
+}
+
+}  // namespace ks
