@@ -30,6 +30,8 @@ bool exitOutputsWritten = false;
 bool started = false;
 std::chrono::steady_clock::time_point lastPresent;
 constexpr auto MinPresentInterval = std::chrono::milliseconds(16);
+bool shownPointer = false;  // the service's pointer as last presented
+int16_t shownX = 0, shownY = 0;
 
 // Values of the options that take one.
 struct ValueOption {
@@ -61,8 +63,16 @@ void presentIfChanged(bool force) {
         display::clearDirty();
         return;
     }
+    // Anything new to show: display memory, palette or mode, or the service's pointer.
+    bool pointer = mouse::pointerVisible();
+    int16_t px = mouse::x(), py = mouse::y();
+    bool pointerChanged = pointer != shownPointer || (pointer && (px != shownX || py != shownY));
+    if (!display::isDirty() && !pointerChanged) return;
     auto now = std::chrono::steady_clock::now();
     if (!force && now - lastPresent < MinPresentInterval) return;
+    shownPointer = pointer;
+    shownX = px;
+    shownY = py;
     // The backend knows where it drew the pointer last and refreshes those rows too.
     int first = display::isDirty() ? display::dirtyFirstRow() : 0;
     int end = display::isDirty() ? display::dirtyEndRow() : 0;
