@@ -27,8 +27,12 @@ public:
         initialised_ = true;
         int w = 640, h = 480;
         fitScale(w, h);
+        // The window stays hidden until there is a graphics screen to show, so that a
+        // graphics start-up failure is reported without a window ever appearing.
         window_ = SDL_CreateWindow("ksdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
-                                   h * windowScale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   h * windowScale_,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        sizedForWidth_ = w;
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -102,8 +106,23 @@ public:
 
     void present(int firstRow, int endRow) override {
         if (!renderer_) return;
+        if (!display::isGraphicsMode() && !visible_) return;
         int w = display::isGraphicsMode() ? display::width() : 640;
         int h = display::isGraphicsMode() ? display::height() : 480;
+        if (display::isGraphicsMode() && w != sizedForWidth_) {
+            // A screen of another size: the window follows (the user's own size is kept
+            // as long as the screen keeps its width).
+            int ww = w, wh = w * 3 / 4;
+            fitScale(ww, wh);
+            SDL_SetWindowSize(window_, ww * windowScale_, wh * windowScale_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            sizedForWidth_ = w;
+        }
+        if (!visible_ && !hidden_) {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+            visible_ = true;
+        }
         bool full = false;
         if (!texture_ || w != texW_ || h != texH_) {
             if (texture_) SDL_DestroyTexture(texture_);
@@ -144,13 +163,12 @@ public:
     }
 
     void hide() override {
-        if (window_) SDL_HideWindow(window_);
+        hidden_ = true;
+        if (window_ && visible_) SDL_HideWindow(window_);
+        visible_ = false;
     }
     void show() override {
-        if (window_) {
-            SDL_ShowWindow(window_);
-            SDL_RaiseWindow(window_);
-        }
+        hidden_ = false;  // shown again with the next frame
     }
 
 private:
@@ -305,6 +323,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 640, texH_ = 480;
+    int sizedForWidth_ = 640;  // screen width the window size was chosen for
+    bool visible_ = false;     // the window is on the desktop
+    bool hidden_ = false;      // hidden around the shell escape
     std::vector<uint32_t> staging_;
     bool lastPointer_ = false;
     int lastPx_ = 0, lastPy_ = 0;

@@ -121,6 +121,18 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
     EXPECT_EQ(slurp(dir / "one.txt"), "Hi\n\n1F1F\n");
     EXPECT_EQ(slurp(dir / "two.txt"), "Hi\n\n1F1F\n");
     EXPECT_EQ(slurp(dir / "one.png"), slurp(dir / "two.png"));
+
+    // The same run again gives the same files.
+    fs::path again = dir / "again";
+    fs::create_directories(again);
+    std::string dump2 = (again / "end.txt").string();
+    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--snap-dir",
+                            again.string(), "--dump-text", dump2, dump2},
+                           &keys),
+                testing::ExitedWithCode(0), "");
+    for (const char* f : {"one.png", "one.txt", "two.png", "two.txt"})
+        EXPECT_EQ(slurp(dir / f), slurp(again / f)) << f;
+    EXPECT_EQ(slurp(dump), slurp(dump2));
 }
 
 TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
