@@ -84,8 +84,10 @@ void presentIfChanged(bool force) {
 void writeExitOutputs() {
     if (exitOutputsWritten) return;
     exitOutputsWritten = true;
-    if (!hostOptions.dumpTextFile.empty()) script::writeTextDump(hostOptions.dumpTextFile);
-    if (!hostOptions.screenshotFile.empty()) writeScreenshot(hostOptions.screenshotFile);
+    if (!hostOptions.dumpTextFile.empty() && !script::writeTextDump(hostOptions.dumpTextFile))
+        std::fprintf(stderr, "ksdemo: cannot write %s\n", hostOptions.dumpTextFile.c_str());
+    if (!hostOptions.screenshotFile.empty() && !writeScreenshot(hostOptions.screenshotFile))
+        std::fprintf(stderr, "ksdemo: cannot write %s\n", hostOptions.screenshotFile.c_str());
 }
 
 [[noreturn]] void finishHeadlessRun() {

@@ -368,7 +368,9 @@ bool snap(const std::string& snapDir, const std::string& name) {
     ::mkdir(dir.c_str(), 0777);
     std::string base = dir + "/" + name;
     bool ok = host::writeScreenshot(base + ".png");
-    return writeTextDump(base + ".txt") && ok;
+    ok = writeTextDump(base + ".txt") && ok;
+    if (!ok) std::fprintf(stderr, "ksdemo: cannot write %s.png / .txt\n", base.c_str());
+    return ok;
 }
 
 void load(std::vector<Command> cmds) {
