@@ -65,6 +65,18 @@ void present();
 void suspend();
 void resume();
 
+// The host's clipboard, for text that leaves or enters the program. The program's text
+// is code page 437; the host's is UTF-8. Control characters (line ends, tabs) cross
+// unchanged, and characters without a place in code page 437 arrive as "?". Without a
+// window (headless) there is no host clipboard: setting does nothing and reading
+// answers false.
+void setClipboardText(const std::string& cp437Text);
+// The conversions the clipboard uses (malformed UTF-8 bytes become "?").
+std::string cp437ToUtf8(const std::string& cp437);
+std::string utf8ToCp437(const std::string& utf8);
+// True with the host's text when the host clipboard holds some.
+bool clipboardText(std::string& cp437Text);
+
 // ---- what the backends have in common ----
 
 // A host event the backends hand to the pump, already in the machine's terms.
@@ -97,6 +109,9 @@ public:
     virtual void present(int firstRow, int endRow) = 0;
     virtual void hide() {}
     virtual void show() {}
+    // The host clipboard in UTF-8; backends without one ignore it.
+    virtual void setClipboard(const std::string& /*utf8*/) {}
+    virtual bool getClipboard(std::string& /*utf8*/) { return false; }
 };
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeSdlBackend(int scale);

@@ -171,6 +171,16 @@ public:
         hidden_ = false;  // shown again with the next frame
     }
 
+    void setClipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    bool getClipboard(std::string& utf8) override {
+        if (!SDL_HasClipboardText()) return false;
+        char* text = SDL_GetClipboardText();
+        if (!text) return false;
+        utf8 = text;
+        SDL_free(text);
+        return !utf8.empty();
+    }
+
 private:
     // The largest whole factor up to the one asked for whose window fits the desktop.
     void fitScale(int w, int h) {
