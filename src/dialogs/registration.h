@@ -1,0 +1,10 @@
+// Stream registration of the dialog types.
+#pragma once
+
+namespace ks {
+
+// Registers Dialog (10), Button (12), StaticText (17), Label (18) and FormattedText
+// (20). Called once at start-up, after the view system's types.
+void registerDialogTypes();
+
+}  // namespace ks

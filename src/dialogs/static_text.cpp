@@ -1,0 +1,78 @@
+#include "dialogs/static_text.h"
+
+#include <algorithm>
+
+#include "driver/screen.h"
+#include "foundation/stream.h"
+
+namespace ks {
+
+namespace {
+constexpr uint8_t staticTextPalette[] = {1, 0x06};
+constexpr char cr = '\r';
+constexpr char lf = '\n';
+}  // namespace
+
+StaticText::StaticText(const Rect& bounds, std::string_view aText) : View(bounds) { text = makeString(aText); }
+
+StaticText::StaticText(Stream& s) : View(s) { text = s.readStr(); }
+
+StaticText::~StaticText() {
+    freeString(text);
+    text = nullptr;
+}
+
+void StaticText::store(Stream& s) const {
+    View::store(s);
+    s.writeStr(text);
+}
+
+Palette StaticText::getPalette() const { return staticTextPalette; }
+
+std::string StaticText::getText() { return toString(text); }
+
+void StaticText::draw() {
+    const int w = std::min<int>(size.x, maxViewWidth);
+    if (w <= 0 || size.y <= 0) return;
+    const uint8_t color = static_cast<uint8_t>(getColor(1));
+    const std::string s = getText();
+    // Positions are 0-based here: p is the next character to read, n the length.
+    const int n = static_cast<int>(s.size());
+    int p = 0;
+    bool centre = false;
+    DrawBuffer b;
+    lockScreenUpdate();
+    for (int y = 0; y < size.y; ++y) {
+        fillCells(b, ' ', color, static_cast<size_t>(w));
+        if (p < n) {
+            if (s[p] == centreMark) {
+                centre = true;
+                ++p;
+            }
+            const int i = p;
+            int j;
+            do {
+                j = p;
+                while (p < n && s[p] == ' ') ++p;
+                while (p < n && s[p] != ' ' && s[p] != cr) ++p;
+            } while (!(p >= n || p >= i + w || s[p] == cr));
+            // A line ends before the word that crosses the right edge; a word wider
+            // than the whole row is cut at the row's width.
+            if (p > i + w) p = j > i ? j : i + w;
+            const int len = p - i;
+            const int x = centre ? (w - len) / 2 : 0;
+            copyToCells(std::span<Cell>(b).subspan(static_cast<size_t>(x)),
+                        reinterpret_cast<const uint8_t*>(s.data() + i), color, static_cast<size_t>(len));
+            while (p < n && s[p] == ' ') ++p;
+            if (p < n && s[p] == cr) {
+                centre = false;
+                ++p;
+                if (p < n && s[p] == lf) ++p;
+            }
+        }
+        writeLine(0, y, w, 1, b.data());
+    }
+    unlockScreenUpdate();
+}
+
+}  // namespace ks
