@@ -181,4 +181,24 @@ public:
     }
 };
 
+// A view that notes every broadcast it hears, with its info.
+class BroadcastLog : public View {
+public:
+    struct Entry {
+        uint16_t command;
+        void* info;
+    };
+    std::vector<Entry> heard;
+    BroadcastLog() : View(Rect(0, 0, 0, 0)) { eventMask = EventKind::BroadcastEvent; }
+    void handleEvent(Event& e) override {
+        if (e.what == EventKind::BroadcastEvent) heard.push_back({e.message.command, e.message.infoPtr});
+    }
+    int count(uint16_t command, const void* info) const {
+        int n = 0;
+        for (const Entry& en : heard)
+            if (en.command == command && en.info == info) ++n;
+        return n;
+    }
+};
+
 }  // namespace ks::test
