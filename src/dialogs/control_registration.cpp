@@ -1,6 +1,7 @@
 #include "dialogs/control_registration.h"
 
 #include "dialogs/cluster.h"
+#include "dialogs/history.h"
 
 #include "dialogs/input_line.h"
 #include "dialogs/list_box.h"
@@ -18,6 +19,7 @@ void registerControlTypes() {
     static StreamRegistration radioButtons = viewRegistration<RadioButtons>(TypeId::RadioButtons);
     static StreamRegistration checkBoxes = viewRegistration<CheckBoxes>(TypeId::CheckBoxes);
     static StreamRegistration listBox = viewRegistration<ListBox>(TypeId::ListBox);
+    static StreamRegistration historyButton = viewRegistration<HistoryButton>(TypeId::HistoryButton);
 
     static StreamRegistration multiState = viewRegistration<MultiStateCheckBoxes>(TypeId::MultiStateCheckBoxes);
     registerType(inputLine);
@@ -25,6 +27,7 @@ void registerControlTypes() {
     registerType(radioButtons);
     registerType(checkBoxes);
     registerType(listBox);
+    registerType(historyButton);
 
     registerType(multiState);
 }
