@@ -117,6 +117,7 @@ void Program::getEvent(Event& e) {
             }
         }
     }
+    filterEvent(e);
     if (statusLine != nullptr) {
         if (e.what == EventKind::KeyDown) {
             statusLine->handleEvent(e);
@@ -160,6 +161,8 @@ void Program::initDesktop() {
     r.b.y = static_cast<int16_t>(r.b.y - 1);
     desktop = new Desktop(r);
 }
+
+void Program::filterEvent(Event&) {}
 
 void Program::initMenuBar() {}
 void Program::initStatusLine() {}

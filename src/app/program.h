@@ -61,6 +61,10 @@ public:
     uint16_t runDialog(View* p, void* data);
 
 protected:
+    // Sees each event getEvent fetched from the driver or the pushed-back place before
+    // the status line previews it; may turn it into Nothing. Nothing happens here.
+    virtual void filterEvent(Event& e);
+
     // The desktop, the menu bar and the status line go (each if there is one).
     void doneProgram();
 
