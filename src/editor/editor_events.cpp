@@ -1,0 +1,211 @@
+// The editor's key map and event dispatch.
+#include <algorithm>
+
+#include "driver/key_map.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/shell_commands.h"
+#include "views/scroll_bar.h"
+
+namespace ks {
+
+namespace {
+
+constexpr uint16_t prefix(uint8_t keyState) { return static_cast<uint16_t>(0xFF00 | keyState); }
+
+}  // namespace
+
+const uint16_t firstKeys[1 + 37 * 2] = {
+    37,
+    0x0001, Command::WordLeft,     // Ctrl-A
+    0x0003, Command::PageDown,     // Ctrl-C
+    0x0004, Command::CharRight,    // Ctrl-D
+    0x0005, Command::LineUp,       // Ctrl-E
+    0x0006, Command::WordRight,    // Ctrl-F
+    0x0007, Command::DelChar,      // Ctrl-G
+    0x0008, Command::BackSpace,    // Ctrl-H, Backspace
+    0x000B, prefix(2),             // Ctrl-K
+    0x000C, Command::SearchAgain,  // Ctrl-L
+    0x000D, Command::NewLine,      // Ctrl-M, Enter
+    0x000F, Command::IndentMode,   // Ctrl-O
+    0x0011, prefix(1),             // Ctrl-Q
+    0x0012, Command::PageUp,       // Ctrl-R
+    0x0013, Command::CharLeft,     // Ctrl-S
+    0x0014, Command::DelWord,      // Ctrl-T
+    0x0015, ShellCommand::Undo,    // Ctrl-U
+    0x0016, Command::InsMode,      // Ctrl-V
+    0x0018, Command::LineDown,     // Ctrl-X
+    0x0019, Command::DelLine,      // Ctrl-Y
+    0x4B00, Command::CharLeft,     // Left
+    0x4D00, Command::CharRight,    // Right
+    0x7300, Command::WordLeft,     // Ctrl-Left
+    0x7400, Command::WordRight,    // Ctrl-Right
+    0x4700, Command::LineStart,    // Home
+    0x4F00, Command::LineEnd,      // End
+    0x4800, Command::LineUp,       // Up
+    0x5000, Command::LineDown,     // Down
+    0x4900, Command::PageUp,       // PgUp
+    0x5100, Command::PageDown,     // PgDn
+    0x8400, Command::TextStart,    // Ctrl-PgUp
+    0x7600, Command::TextEnd,      // Ctrl-PgDn
+    0x5200, Command::InsMode,      // Ins
+    0x5300, Command::DelChar,      // Del
+    0x0500, ShellCommand::Paste,   // Shift-Ins
+    0x0700, ShellCommand::Cut,     // Shift-Del
+    0x0400, ShellCommand::Copy,    // Ctrl-Ins
+    0x0600, ShellCommand::Clear,   // Ctrl-Del
+};
+
+const uint16_t quickKeys[1 + 8 * 2] = {
+    8,
+    'A', Command::Replace,  'C', Command::TextEnd,   'D', Command::LineEnd,   'F', Command::Find,
+    'H', Command::DelStart, 'R', Command::TextStart, 'S', Command::LineStart, 'Y', Command::DelEnd,
+};
+
+const uint16_t blockKeys[1 + 5 * 2] = {
+    5,
+    'B', Command::StartSelect, 'C', ShellCommand::Paste, 'H', Command::HideSelect,
+    'K', ShellCommand::Copy,   'Y', ShellCommand::Cut,
+};
+
+uint16_t scanKeyMap(const uint16_t* keyMap, uint16_t keyCode) {
+    const int count = keyMap[0];
+    for (int i = 0; i < count; ++i) {
+        const uint16_t code = keyMap[1 + 2 * i];
+        if ((code & 0xFF) == (keyCode & 0xFF) && ((code >> 8) == 0 || (code >> 8) == (keyCode >> 8)))
+            return keyMap[2 + 2 * i];
+    }
+    return 0;
+}
+
+void Editor::convertEvent(Event& e) {
+    if (e.what != EventKind::KeyDown) return;
+    // Shift with the keypad's cursor block selects instead of typing digits.
+    const uint8_t scan = e.keyDown.scanCode();
+    if ((shiftState() & 0x03) != 0 && scan >= 0x47 && scan <= 0x51) e.keyDown.keyCode &= 0xFF00;
+
+    uint16_t key = e.keyDown.keyCode;
+    if (keyState != 0) {
+        const uint8_t c = static_cast<uint8_t>(key & 0xFF);
+        if (c >= 0x01 && c <= 0x1A) key = static_cast<uint16_t>(key + 0x40);
+        if (c >= 'a' && c <= 'z') key = static_cast<uint16_t>(key - 0x20);
+    }
+    static const uint16_t* const tables[] = {firstKeys, quickKeys, blockKeys};
+    const uint16_t result = scanKeyMap(tables[std::min<uint16_t>(keyState, 2)], key);
+    keyState = 0;
+    if (result == 0) return;  // an unlisted key stays a key
+    if ((result & 0xFF00) == 0xFF00) {
+        keyState = result & 0xFF;
+        clearEvent(e);
+    } else {
+        e.what = EventKind::CommandEvent;
+        e.message.command = result;
+        e.message.infoPtr = nullptr;
+    }
+}
+
+void Editor::handleEvent(Event& e) {
+    View::handleEvent(e);
+    convertEvent(e);
+    const bool center = !cursorVisible();
+    uint8_t selectMode = 0;
+    if (selecting || (shiftState() & 0x03) != 0) selectMode = SelectMode::Extend;
+
+    switch (e.what) {
+        case EventKind::MouseDown:
+            if (e.mouse.doubleClick != 0) selectMode |= SelectMode::WholeLines;
+            do {
+                lock();
+                if (e.what == EventKind::MouseAuto) {
+                    // Held beyond an edge: scroll one step towards the mouse.
+                    const Point m = toLocal(e.mouse.where);
+                    Point d = delta;
+                    if (m.x < 0) --d.x;
+                    if (m.x >= size.x) ++d.x;
+                    if (m.y < 0) --d.y;
+                    if (m.y >= size.y) ++d.y;
+                    scrollTo(d.x, d.y);
+                }
+                setCurPtr(getMousePtr(e.mouse.where), selectMode);
+                selectMode |= SelectMode::Extend;
+                unlock();
+            } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
+            break;
+
+        case EventKind::KeyDown: {
+            const uint8_t ch = e.keyDown.charCode();
+            if (ch != 9 && ch < 32) return;
+            lock();
+            if (overwrite && !hasSelection() && curPtr != lineEnd(curPtr)) selEnd = nextChar(curPtr);
+            insertText(&ch, 1, false);
+            trackCursor(center);
+            unlock();
+            break;
+        }
+
+        case EventKind::CommandEvent:
+            switch (e.message.command) {
+                case Command::Find: find(); break;
+                case Command::Replace: replace(); break;
+                case Command::SearchAgain: doSearchReplace(); break;
+                default:
+                    lock();
+                    switch (e.message.command) {
+                        case ShellCommand::Cut: clipCut(); break;
+                        case ShellCommand::Copy: clipCopy(); break;
+                        case ShellCommand::Paste: clipPaste(); break;
+                        case ShellCommand::Undo: undo(); break;
+                        case ShellCommand::Clear: deleteSelect(); break;
+                        case Command::CharLeft: setCurPtr(prevChar(curPtr), selectMode); break;
+                        case Command::CharRight: setCurPtr(nextChar(curPtr), selectMode); break;
+                        case Command::WordLeft: setCurPtr(prevWord(curPtr), selectMode); break;
+                        case Command::WordRight: setCurPtr(nextWord(curPtr), selectMode); break;
+                        case Command::LineStart: setCurPtr(lineStart(curPtr), selectMode); break;
+                        case Command::LineEnd: setCurPtr(lineEnd(curPtr), selectMode); break;
+                        case Command::LineUp: setCurPtr(lineMove(curPtr, -1), selectMode); break;
+                        case Command::LineDown: setCurPtr(lineMove(curPtr, 1), selectMode); break;
+                        case Command::PageUp: setCurPtr(lineMove(curPtr, -(size.y - 1)), selectMode); break;
+                        case Command::PageDown: setCurPtr(lineMove(curPtr, size.y - 1), selectMode); break;
+                        case Command::TextStart: setCurPtr(0, selectMode); break;
+                        case Command::TextEnd: setCurPtr(bufLen, selectMode); break;
+                        case Command::NewLine: newLine(); break;
+                        case Command::BackSpace: deleteRange(prevChar(curPtr), curPtr, true); break;
+                        case Command::DelChar: deleteRange(curPtr, nextChar(curPtr), true); break;
+                        case Command::DelWord: deleteRange(curPtr, nextWord(curPtr), false); break;
+                        case Command::DelStart: deleteRange(lineStart(curPtr), curPtr, false); break;
+                        case Command::DelEnd: deleteRange(curPtr, lineEnd(curPtr), false); break;
+                        case Command::DelLine: deleteRange(lineStart(curPtr), nextLine(curPtr), false); break;
+                        case Command::InsMode: toggleInsMode(); break;
+                        case Command::StartSelect: startSelect(); break;
+                        case Command::HideSelect: hideSelect(); break;
+                        case Command::IndentMode: autoIndent = !autoIndent; break;
+                        default: unlock(); return;
+                    }
+                    trackCursor(center);
+                    unlock();
+                    break;
+            }
+            break;
+
+        case EventKind::BroadcastEvent: {
+            if (e.message.command != Command::ScrollBarChanged) return;
+            void* bar = e.message.infoPtr;
+            if (bar == nullptr || (bar != hScrollBar && bar != vScrollBar)) return;
+            if (bar == hScrollBar && hScrollBar->value != delta.x) {
+                delta.x = hScrollBar->value;
+                update(UpdateFlag::All);
+            }
+            if (bar == vScrollBar && vScrollBar->value != delta.y) {
+                delta.y = vScrollBar->value;
+                update(UpdateFlag::All);
+            }
+            break;
+        }
+
+        default:
+            return;
+    }
+    clearEvent(e);
+}
+
+}  // namespace ks

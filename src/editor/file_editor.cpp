@@ -1,0 +1,257 @@
+#include "editor/file_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/commands.h"
+#include "editor/shell_commands.h"
+#include "foundation/memory.h"
+#include "foundation/stream.h"
+#include "platform/dos.h"
+
+namespace ks {
+
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr uint32_t bufferStep = 4096;
+constexpr uint32_t largestStepped = 61440;
+constexpr size_t maxFileName = dos::MaxPath;
+
+// Whether a text's first line ends with a lone LF: it is then edited with LF line ends.
+bool firstLineEndsWithLf(const uint8_t* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\r') return false;
+        if (text[i] == '\n') return true;
+    }
+    return false;
+}
+
+std::string expandName(std::string_view name) {
+    return dos::fexpand(std::string(name.substr(0, maxFileName))).substr(0, maxFileName);
+}
+
+}  // namespace
+
+uint32_t fileBufferSize(uint32_t newSize) {
+    if (newSize == 0) return bufferStep;
+    if (newSize <= largestStepped) return (newSize + bufferStep - 1) / bufferStep * bufferStep;
+    return maxBufferSize;
+}
+
+std::string backupName(const std::string& fileName) {
+    std::string dir, name, ext;
+    dos::fsplit(fileName, dir, name, ext);
+    return dir + name + ".BAK";
+}
+
+FileEditor::FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
+                       PositionIndicator* aIndicator, std::string_view aFileName)
+    : Editor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
+    startBuffer();
+    aFileName = aFileName.substr(0, maxFileName);
+    if (!aFileName.empty()) {
+        fileName = expandName(aFileName);
+        if (isValid) isValid = loadFile();
+    }
+}
+
+FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
+    bufSize = 0;
+    initBuffer();
+    if (buffer != nullptr) {
+        isValid = true;
+    } else {
+        editorDialog(EditorDialogKind::OutOfMemory, nullptr);
+        bufSize = 0;
+    }
+    lock();  // no drawing until the window around it is shown
+    setBufLen(0);
+
+    const uint8_t n = s.readUInt8();
+    char name[256];
+    s.read(name, n);
+    fileName.assign(name, n);
+    if (isValid) isValid = loadFile();
+    const uint16_t sStart = s.readUInt16();
+    const uint16_t sEnd = s.readUInt16();
+    const uint16_t cursorAt = s.readUInt16();
+    // A file that became shorter than the stored selection is shown from its start.
+    if (isValid && sEnd <= bufLen && sStart <= sEnd) {
+        setSelect(sStart, sEnd, cursorAt == sStart);
+        trackCursor(true);
+    }
+}
+
+FileEditor::~FileEditor() { FileEditor::doneBuffer(); }
+
+void FileEditor::store(Stream& s) const {
+    Editor::store(s);
+    const size_t n = std::min(fileName.size(), maxFileName);
+    s.writeUInt8(static_cast<uint8_t>(n));
+    s.write(fileName.data(), n);
+    s.writeUInt16(selStart);
+    s.writeUInt16(selEnd);
+    s.writeUInt16(curPtr);
+}
+
+// ---- the buffer ----
+
+void FileEditor::initBuffer() {
+    // The block starts at 4096 bytes; bufSize stays as it is until the first setBufSize.
+    newBuffer(buffer, bufferStep);
+}
+
+void FileEditor::doneBuffer() {
+    if (buffer != nullptr) disposeBuffer(buffer);
+    buffer = nullptr;
+}
+
+bool FileEditor::setBufSize(uint32_t newSize) {
+    if (buffer == nullptr) return false;
+    const uint32_t n = fileBufferSize(newSize);
+    if (n == bufSize) return true;
+    if (n > bufSize && !ks::setBufferSize(buffer, n)) return false;
+    // The text behind the gap and the undo bytes before it move to the new end.
+    const uint32_t tail = uint32_t(bufLen) - curPtr + delCount;
+    if (tail > 0) std::memmove(buffer + n - tail, buffer + bufSize - tail, tail);
+    if (n < bufSize) ks::setBufferSize(buffer, n);
+    bufSize = static_cast<uint16_t>(n);
+    gapLen = static_cast<uint16_t>(n - bufLen);
+    return true;
+}
+
+// ---- files ----
+
+bool FileEditor::loadFile() {
+    uint16_t length = 0;
+    bool loaded = false;
+    lfLineEnds = false;
+    int handle = -1;
+    if (dos::openFile(fileName, dos::OpenMode::Read, handle) != dos::DosError::None) {
+        editorDialog(EditorDialogKind::ReadError, &fileName);
+    } else {
+        int32_t size = 0;
+        if (dos::fileSize(handle, size) != dos::DosError::None || size < 0) {
+            editorDialog(EditorDialogKind::ReadError, &fileName);
+        } else if (uint32_t(size) > maxBufferSize || !setBufSize(uint32_t(size))) {
+            editorDialog(EditorDialogKind::OutOfMemory, nullptr);
+        } else {
+            uint8_t* dest = buffer + bufSize - size;
+            uint32_t done = 0;
+            if (size > 0 && (dos::readFile(handle, dest, uint32_t(size), done) != dos::DosError::None ||
+                             done != uint32_t(size))) {
+                editorDialog(EditorDialogKind::ReadError, &fileName);
+            } else {
+                length = static_cast<uint16_t>(size);
+                lfLineEnds = firstLineEndsWithLf(dest, length);
+                loaded = true;
+            }
+        }
+        dos::closeFile(handle);
+    }
+    setBufLen(length);
+    return loaded;
+}
+
+bool FileEditor::saveFile() {
+    std::string backup;
+    if ((editorFlags & EditorFlag::BackupFiles) != 0) {
+        backup = backupName(fileName);
+        // A file that already has the backup's name is not its own backup.
+        if (backup == fileName) backup.clear();
+    }
+
+    // The text goes to a temporary file that replaces the old one only when it is
+    // completely written; a failure leaves the old file as it was.
+    enum class Outcome { Saved, CreateFailed, WriteFailed };
+    auto attempt = [this](const std::string& backupPath) {
+        dos::SafeReplace replace;
+        if (replace.begin(fileName) != dos::DosError::None) return Outcome::CreateFailed;
+        const uint32_t before = curPtr;
+        const uint32_t after = uint32_t(bufLen) - curPtr;
+        uint32_t done = 0;
+        if (before > 0 && (dos::writeFile(replace.handle(), buffer, before, done) != dos::DosError::None ||
+                           done != before))
+            return Outcome::WriteFailed;
+        if (after > 0 && (dos::writeFile(replace.handle(), buffer + curPtr + gapLen, after, done) !=
+                              dos::DosError::None ||
+                          done != after))
+            return Outcome::WriteFailed;
+        return replace.commit(backupPath) == dos::DosError::None ? Outcome::Saved : Outcome::WriteFailed;
+    };
+
+    Outcome outcome = attempt(backup);
+    // A backup that cannot be made is no reason not to save.
+    if (outcome == Outcome::WriteFailed && !backup.empty()) outcome = attempt(std::string());
+    switch (outcome) {
+        case Outcome::CreateFailed:
+            editorDialog(EditorDialogKind::CreateError, &fileName);
+            return false;
+        case Outcome::WriteFailed:
+            editorDialog(EditorDialogKind::WriteError, &fileName);
+            return false;
+        case Outcome::Saved:
+            break;
+    }
+    modified = false;
+    update(UpdateFlag::Status);
+    return true;
+}
+
+bool FileEditor::save() { return fileName.empty() ? saveAs() : saveFile(); }
+
+bool FileEditor::saveAs() {
+    std::string name = fileName;
+    if (editorDialog(EditorDialogKind::SaveAs, &name) == Command::Cancel) return false;
+    fileName = expandName(name);
+    message(owner, EventKind::BroadcastEvent, Command::UpdateTitle, nullptr);
+    const bool result = saveFile();
+    // The clipboard can be saved to a file but keeps no name.
+    if (isClipboard()) fileName.clear();
+    return result;
+}
+
+// ---- the view's slots ----
+
+void FileEditor::handleEvent(Event& e) {
+    Editor::handleEvent(e);
+    if (e.what != EventKind::CommandEvent) return;
+    switch (e.message.command) {
+        case ShellCommand::Save:
+            save();
+            break;
+        case ShellCommand::SaveAs:
+            saveAs();
+            break;
+        default:
+            return;
+    }
+    clearEvent(e);
+}
+
+void FileEditor::updateCommands() {
+    Editor::updateCommands();
+    setCmdState(ShellCommand::Save, true);
+    setCmdState(ShellCommand::SaveAs, true);
+}
+
+bool FileEditor::valid(uint16_t command) {
+    if (command == Command::Valid) return isValid;
+    if (!modified) return true;
+    const int16_t kind = fileName.empty() ? EditorDialogKind::SaveUntitled : EditorDialogKind::SaveModify;
+    switch (editorDialog(kind, &fileName)) {
+        case Command::Yes:
+            return save();
+        case Command::No:
+            modified = false;
+            return true;
+        case Command::Cancel:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace ks

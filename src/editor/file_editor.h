@@ -1,0 +1,51 @@
+// FileEditor: an editor bound to a disk file. It loads the file into a buffer of the
+// memory reserve's buffer heap that grows and shrinks in steps of 4096 bytes up to
+// 65520, saves it (keeping the old file as NAME.BAK when editorFlags asks for backups,
+// and never losing the old file on a failure), asks for a name when it has none, and
+// asks whether to save changes before it closes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/editor.h"
+
+namespace ks {
+
+class FileEditor : public Editor {
+public:
+    // The full path of the file ("C:\dir\NAME.TXT", up to 255 characters); empty for
+    // new text.
+    std::string fileName;
+
+    FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator,
+               std::string_view aFileName);
+    explicit FileEditor(Stream& s);
+    ~FileEditor() override;
+
+    void handleEvent(Event& e) override;
+    bool valid(uint16_t command) override;
+    void doneBuffer() override;
+    void initBuffer() override;
+    bool setBufSize(uint32_t newSize) override;
+    void updateCommands() override;
+
+    // Reads fileName into the buffer; false (after the hook's report) when it could
+    // not be read or does not fit. The text is empty then.
+    bool loadFile();
+    // Writes the text to fileName; false (after the hook's report) on failure, and
+    // the old file is left as it was.
+    bool saveFile();
+    bool save();
+    bool saveAs();
+
+    void store(Stream& s) const;
+};
+
+// The buffer size a file editor uses for a text of newSize bytes: 4096 for none, the
+// next multiple of 4096 up to 61440, else 65520.
+uint32_t fileBufferSize(uint32_t newSize);
+// The backup name of a file: its drive, directory and name with the extension .BAK.
+std::string backupName(const std::string& fileName);
+
+}  // namespace ks
