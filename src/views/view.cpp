@@ -626,6 +626,10 @@ void* message(View* receiver, uint16_t what, uint16_t command, void* info) {
     return e.what == EventKind::Nothing ? e.message.infoPtr : nullptr;
 }
 
+void* message(Group* receiver, uint16_t what, uint16_t command, void* info) {
+    return message(static_cast<View*>(receiver), what, command, info);
+}
+
 // ---- the enabled commands ----
 
 bool View::commandEnabled(uint16_t command) { return command >= CommandSet::Size || commandSet.has(command); }

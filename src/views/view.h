@@ -258,5 +258,7 @@ void destroy(View* v);
 // event came back uncleared, otherwise the info the handler left (its own address when
 // it called clearEvent).
 void* message(View* receiver, uint16_t what, uint16_t command, void* info);
+// The same for an owner, usable where Group is only declared (message(owner, ...)).
+void* message(Group* receiver, uint16_t what, uint16_t command, void* info);
 
 }  // namespace ks

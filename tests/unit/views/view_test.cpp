@@ -235,7 +235,7 @@ TEST_F(ViewTest, EnablingAndDisablingCommandsTracksChanges) {
 }
 
 TEST_F(ViewTest, MessageReturnsTheViewThatAnswered) {
-    EXPECT_EQ(message(nullptr, EventKind::BroadcastEvent, 100, nullptr), nullptr);
+    EXPECT_EQ(message(static_cast<View*>(nullptr), EventKind::BroadcastEvent, 100, nullptr), nullptr);
     auto* r = new Recorder(Rect(0, 0, 1, 1));
     top->insert(r);
     EXPECT_EQ(message(r, EventKind::BroadcastEvent, 100, nullptr), nullptr);  // not cleared
