@@ -323,6 +323,40 @@ TEST_F(WindowTest, StandardScrollBarsTakeTheirEdges) {
     EXPECT_EQ(h->getBounds(), Rect(2, 29, 78, 30));
 }
 
+TEST_F(WindowTest, BufferedWindowsComeBackFromTheirCaches) {
+    top->insert(new FillView(Rect(0, 0, 80, 30), '.'));
+    auto* back = new Window(Rect(5, 5, 35, 15), "Back", 1);
+    auto* backInside = new FillView(Rect(1, 1, 29, 9), 'b');
+    back->insert(backInside);
+    top->insert(back);
+    auto* front = new Window(Rect(20, 8, 50, 18), "Front", 2);
+    auto* frontInside = new FillView(Rect(1, 1, 29, 9), 'f');
+    front->insert(frontInside);
+    top->insert(front);
+    ASSERT_NE(back->buffer, nullptr);
+    ASSERT_NE(front->buffer, nullptr);
+    const int backDraws = backInside->draws;
+    const int frontDraws = frontInside->draws;
+    EXPECT_EQ(ch(25, 10), 'f');
+
+    // The window in front moves away: the one behind comes back from its cache.
+    front->moveTo(45, 15);
+    EXPECT_EQ(ch(25, 10), 'b');
+    EXPECT_EQ(attr(25, 10), appAttr(8));  // colour 1 through the blue window palette
+    EXPECT_EQ(ch(34, 10), 0xB3);  // its right edge
+    EXPECT_EQ(backInside->draws, backDraws);
+    // The moved window itself is copied from its cache at the new place.
+    EXPECT_EQ(ch(46, 16), 'f');
+    EXPECT_EQ(ch(45, 15), 0xC9);
+    EXPECT_EQ(frontInside->draws, frontDraws);
+
+    // Selecting the back window changes its frame, drawn into its cache, not its inside.
+    back->select();
+    EXPECT_EQ(ch(5, 5), 0xC9);
+    EXPECT_EQ(ch(45, 15), 0xDA);
+    EXPECT_EQ(backInside->draws, backDraws);
+}
+
 TEST_F(WindowTest, WindowPalettesPickTheirBlocks) {
     Window* w = open(Rect(0, 0, 20, 8), "", 0);
     EXPECT_EQ(w->mapColor(6), appAttr(13));
