@@ -180,8 +180,11 @@ uint16_t MenuView::execute() {
     MenuAction action;
     Event e;
 
-    current = menu != nullptr ? menu->defaultItem : nullptr;
     if (menu == nullptr) return 0;
+    current = menu->defaultItem;
+    // Show the highlighted item at once, not only after the first event.
+    itemShown = current;
+    repaint();
     do {
         action = MenuAction::Nothing;
         getEvent(e);
