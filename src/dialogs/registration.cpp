@@ -11,6 +11,9 @@
 namespace ks {
 
 void registerDialogTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     static StreamRegistration dialog = viewRegistration<Dialog>(TypeId::Dialog);
     static StreamRegistration button = viewRegistration<Button>(TypeId::Button);
     static StreamRegistration staticText = viewRegistration<StaticText>(TypeId::StaticText);

@@ -6,6 +6,7 @@
 
 #include "dialog_test_support.h"
 #include "dialogs/dialog.h"
+#include "dialogs/hot_key.h"
 #include "driver/key_map.h"
 #include "foundation/memory_stream.h"
 
@@ -65,6 +66,18 @@ protected:
         dialog->handleEvent(e);
     }
 };
+
+TEST(HotKey, LetterAfterTheFirstTildeUpperCased) {
+    struct Case {
+        const char* text;
+        uint8_t key;
+    };
+    const Case cases[] = {
+        {"~Y~es", 'Y'}, {"O~k~", 'K'}, {"~1~st", '1'}, {"a~b~c~d~", 'B'},
+        {"Cancel", 0},  {"", 0},       {"end~", 0},     {"~~", '~'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hotKey(c.text), c.key) << c.text;
+}
 
 TEST_F(ButtonTest, DrawsUpWithShadowAndCentredTitle) {
     add(Rect(2, 2, 14, 4), "O~K~");
