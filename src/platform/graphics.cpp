@@ -32,6 +32,84 @@ void resetDefaults() {
     s.fillColor = 15;
     std::memset(s.userFill, 0xFF, sizeof s.userFill);
     s.curX = s.curY = 0;
+    s.lineStyle = LineStyle::SolidLn;
+    s.userLinePattern = 0xFFFF;
+    s.thickness = LineThickness::NormWidth;
+    s.writeMode = WriteMode::CopyPut;
+    // 640 x 350 has pixels taller than wide; the other modes have square pixels.
+    s.xAsp = s.maxY + 1 == 350 ? 7750 : 10000;
+    s.yAsp = 10000;
+    s.arc = {0, 0, 0, 0, 0, 0};
+    s.font = Font::DefaultFont;
+    s.direction = TextDirection::HorizDir;
+    s.charSize = 1;
+    s.horiz = TextJustify::LeftText;
+    s.vert = TextJustify::TopText;
+    s.multX = s.divX = s.multY = s.divY = 1;
+}
+
+uint16_t linePattern() {
+    switch (graphState.lineStyle) {
+    case LineStyle::DottedLn: return 0xCCCC;
+    case LineStyle::CenterLn: return 0xFC78;
+    case LineStyle::DashedLn: return 0xF8F8;
+    case LineStyle::UserBitLn: return graphState.userLinePattern;
+    default: return 0xFFFF;
+    }
+}
+
+Canvas::Canvas() {
+    const GraphState& s = graphState;
+    if (!display::isGraphicsMode()) return;
+    originX = s.viewPort.x1;
+    originY = s.viewPort.y1;
+    x1 = 0;
+    y1 = 0;
+    x2 = display::width() - 1;
+    y2 = display::height() - 1;
+    if (s.viewPort.clip) {
+        x1 = std::max<int64_t>(x1, s.viewPort.x1);
+        y1 = std::max<int64_t>(y1, s.viewPort.y1);
+        x2 = std::min<int64_t>(x2, s.viewPort.x2);
+        y2 = std::min<int64_t>(y2, s.viewPort.y2);
+    }
+}
+
+Canvas::~Canvas() {
+    if (dirtyFirst <= dirtyLast) display::markDirty(int(dirtyFirst), int(dirtyLast) + 1);
+}
+
+void Canvas::put(int64_t x, int64_t y, int color, int mode) {
+    if (!inside(x, y)) return;
+    uint8_t& p = display::row(int(y))[x];
+    const uint8_t c = uint8_t(color & 15);
+    switch (mode) {
+    case WriteMode::XorPut: p = uint8_t(p ^ c); break;
+    case WriteMode::OrPut: p = uint8_t(p | c); break;
+    case WriteMode::AndPut: p = uint8_t(p & c); break;
+    case WriteMode::NotPut: p = uint8_t(c ^ 15); break;
+    default: p = c; break;
+    }
+    touch(y, y);
+}
+
+void Canvas::fillSpan(int64_t xa, int64_t xb, int64_t y) {
+    if (y < y1 || y > y2) return;
+    xa = std::max(xa, x1);
+    xb = std::min(xb, x2);
+    if (xa > xb) return;
+    const GraphState& s = graphState;
+    const bool empty = s.fillPattern == FillPattern::EmptyFill;
+    const uint8_t fg = uint8_t((empty ? s.bkColor : s.fillColor) & 15);
+    const uint8_t bg = uint8_t(s.bkColor & 15);
+    const uint8_t bits = fillPatternBits(empty ? FillPattern::SolidFill : s.fillPattern)[y & 7];
+    uint8_t* r = display::row(int(y));
+    if (bits == 0xFF) {
+        std::memset(r + xa, fg, size_t(xb - xa + 1));
+    } else {
+        for (int64_t x = xa; x <= xb; ++x) r[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;
+    }
+    touch(y, y);
 }
 
 const uint8_t* fillPatternBits(int pattern) {
