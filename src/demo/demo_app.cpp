@@ -15,6 +15,7 @@
 #include "dialogs/button.h"
 #include "dialogs/control_registration.h"
 #include "dialogs/dialog.h"
+#include "dialogs/message_box.h"
 #include "dialogs/registration.h"
 #include "dialogs/static_text.h"
 #include "editor/commands.h"
@@ -26,10 +27,6 @@
 #include "views/registration.h"
 #include "views/window.h"
 
-#if __has_include("dialogs/message_box.h")
-#include "dialogs/message_box.h"
-#define KS_HAVE_MESSAGE_BOX 1
-#endif
 
 namespace ks {
 
@@ -38,16 +35,7 @@ bool helpInUse = false;
 
 namespace {
 
-// Error kind with an O~K~ button.
-constexpr uint16_t errorBoxOptions = 0x0401;
-
-void showError(const char* text) {
-#ifdef KS_HAVE_MESSAGE_BOX
-    messageBox(text, {}, errorBoxOptions);
-#else
-    (void)text;
-#endif
-}
+void showError(const char* text) { messageBox(text, MessageBoxFlag::Error | MessageBoxFlag::OKButton); }
 
 // Each type registers once, however often the application is built.
 void registerAllTypes() {
