@@ -1,9 +1,13 @@
 #include "editor/edit_window.h"
 
+#include "app/desktop.h"
+#include "app/globals.h"
+#include "app/program.h"
 #include "editor/commands.h"
 #include "editor/file_editor.h"
 #include "editor/position_indicator.h"
 #include "foundation/stream.h"
+#include "platform/dos.h"
 #include "views/frame.h"
 #include "views/scroll_bar.h"
 
@@ -63,6 +67,24 @@ void EditWindow::handleEvent(Event& e) {
 void EditWindow::sizeLimits(Point& min, Point& max) {
     Window::sizeLimits(min, max);
     min.x = minEditWindowWidth;
+}
+
+EditWindow* openEditor(std::string_view fileName, bool visible) {
+    if (application == nullptr || desktop == nullptr) return nullptr;
+    auto* w = new EditWindow(desktop->getExtent(), fileName.substr(0, platform::dos::MaxPath), 0);
+    if (application->approveView(w) == nullptr) return nullptr;
+    if (!visible) w->hide();
+    desktop->insert(w);
+    return w;
+}
+
+EditWindow* createClipboardWindow() {
+    EditWindow* w = openEditor("", false);
+    if (w != nullptr && w->editor != nullptr) {
+        clipboard = w->editor;
+        clipboard->canUndo = false;
+    }
+    return w;
 }
 
 }  // namespace ks

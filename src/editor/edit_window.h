@@ -31,4 +31,15 @@ public:
     void store(Stream& s) const;
 };
 
+// Opens an edit window over the whole desktop for a file (an empty name gives an
+// untitled window), with window number 0. The window passes the program's approveView
+// (so a file that cannot be loaded gives no window, after the editor's report); it is
+// hidden unless visible is set, and inserted into the desktop. Returns the window, or
+// none. The name is cut to 255 characters and expanded to a full path by the editor.
+EditWindow* openEditor(std::string_view fileName, bool visible);
+
+// Creates the hidden, untitled clipboard window on the desktop; its editor becomes the
+// editors' clipboard, keeping no undo information. Returns the window, or none.
+EditWindow* createClipboardWindow();
+
 }  // namespace ks

@@ -5,7 +5,6 @@
 
 #include "driver/screen.h"
 #include "editor/commands.h"
-#include "editor/host_clipboard.h"
 #include "editor/shell_commands.h"
 #include "editor/position_indicator.h"
 #include "foundation/memory.h"
@@ -518,13 +517,13 @@ void Editor::exportToHost() const {
     // The host's text uses LF line ends.
     std::string t = convertLineEnds(selectedText(), lfLineEnds, true);
     lastHostText() = t;
-    platform::host::setClipboardText(t);
+    if (hostClipboardWrite != nullptr) hostClipboardWrite(t);
 }
 
 void Editor::importFromHost() {
     if (clipboard == nullptr) return;
     std::string t;
-    if (!platform::host::clipboardText(t) || t.empty() || t == lastHostText()) return;
+    if (hostClipboardRead == nullptr || !hostClipboardRead(t) || t.empty() || t == lastHostText()) return;
     lastHostText() = t;
     // Any of CR LF, CR and LF from the host becomes the clipboard's own line end.
     const std::string converted = convertLineEnds(convertLineEnds(t, false, true), true, clipboard->lfLineEnds);

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "driver/event.h"
+#include "platform/host.h"
 
 namespace ks {
 
 uint16_t defEditorDialog(int16_t, void*) { return Command::Cancel; }
+
+HostClipboardWrite hostClipboardWrite = &platform::host::setClipboardText;
+HostClipboardRead hostClipboardRead = &platform::host::clipboardText;
 
 Editor* clipboard = nullptr;
 EditorDialogFunc editorDialog = &defEditorDialog;
