@@ -1,0 +1,311 @@
+#include "stddlg/file_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "foundation/memory.h"
+#include "stddlg/commands.h"
+#include "stddlg/file_collection.h"
+#include "stddlg/file_info_pane.h"
+#include "stddlg/file_input_line.h"
+#include "stddlg/file_list_box.h"
+#include "stddlg/path_functions.h"
+#include "stddlg_test_support.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogTest : public stddlg_test::StdDlgTest {
+protected:
+    FileDialog* dlg = nullptr;
+
+    FileDialog* open(const char* wildCard = "*.*") {
+        dlg = new FileDialog(wildCard, "Open a File", "~N~ame", FileDialogOption::OpenButton, 100);
+        app->insert(dlg);
+        return dlg;
+    }
+    std::vector<std::string> listed() const {
+        std::vector<std::string> v;
+        for (int16_t i = 0; i < dlg->fileList->range; ++i) v.push_back(dlg->fileList->getText(i, 255));
+        return v;
+    }
+    FileInfoPane* pane() const {
+        return dynamic_cast<FileInfoPane*>(dlg->findFirst([](View* v) { return dynamic_cast<FileInfoPane*>(v) != nullptr; }));
+    }
+    // The dialog accepts the name typed into its line for the command?
+    bool accept(const std::string& typed, uint16_t command = Command::FileOpen) {
+        dlg->fileName->setText(typed);
+        return dlg->valid(command);
+    }
+};
+
+TEST_F(FileDialogTest, ListsFilesThenDirectoriesThenParentLast) {
+    stddlg_test::writeFile(box / "work" / "b.txt");
+    stddlg_test::writeFile(box / "work" / "A.TXT");
+    stddlg_test::writeFile(box / "work" / "c.dat");
+    stddlg_test::writeFile(box / "work" / ".hidden");
+    fs::create_directories(box / "work" / "zdir");
+    fs::create_directories(box / "work" / "adir");
+    fs::create_directories(box / "work" / ".git");
+    open();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A.TXT", "b.txt", "c.dat", "adir\\", "zdir\\", "..\\"}));
+    EXPECT_EQ(toString(dlg->directory), "C:\\work\\");
+    // The line shows the pattern; the pane the first entry and the expanded pattern.
+    EXPECT_EQ(dlg->fileName->text(), "*.*");
+    EXPECT_EQ(std::string(pane()->searchRecord.nameView()), "A.TXT");
+    const Point p = pane()->toGlobal(Point(1, 0));
+    EXPECT_EQ(row(p.y, p.x, p.x + 11), "C:\\work\\*.*");
+    destroy(dlg);
+
+    // At a drive root there is no "..".
+    configure(box);
+    open();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"work\\"}));
+}
+
+TEST_F(FileDialogTest, PatternsAndDirectoriesReReadTheListAndKeepTheDialogOpen) {
+    stddlg_test::writeFile(box / "work" / "one.txt");
+    stddlg_test::writeFile(box / "work" / "two.cpp");
+    fs::create_directories(box / "work" / "sub");
+    stddlg_test::writeFile(box / "work" / "sub" / "inner.txt");
+    stddlg_test::writeFile(box / "work" / "sub" / "inner.cpp");
+    open();
+    ASSERT_EQ(dlg->fileList->range, 4);
+    EXPECT_FALSE(accept("*.TXT"));
+    EXPECT_EQ(dlg->wildCard, "*.TXT");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"one.txt", "sub\\", "..\\"}));
+    EXPECT_EQ(dlg->current, dlg->fileList);
+    // A directory name keeps the pattern.
+    EXPECT_FALSE(accept("sub"));
+    EXPECT_EQ(toString(dlg->directory), "C:\\work\\sub\\");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"inner.txt", "..\\"}));
+    // ".." climbs back.
+    EXPECT_FALSE(accept(".."));
+    EXPECT_EQ(toString(dlg->directory), "C:\\work\\");
+    // A pattern in a directory that does not exist.
+    EXPECT_FALSE(accept("nowhere\\*.c"));
+    ASSERT_EQ(app->messages.size(), 1u);
+    EXPECT_EQ(app->messages[0], "Error: Invalid drive or directory.");
+    EXPECT_EQ(dlg->current, reinterpret_cast<View*>(dlg->fileName));
+    EXPECT_EQ(dlg->wildCard, "*.TXT");
+}
+
+TEST_F(FileDialogTest, NamesAreCompletedFromThePattern) {
+    open("*.txt");
+    struct Case {
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"notes", "C:\\work\\notes.txt"},        // plain name: the pattern's extension
+        {"n*", "C:\\work\\n*.txt"},              // wild name: the pattern's extension too
+        {"", "C:\\work\\*.txt"},                 // nothing: the pattern
+        {"  a.b  ", "C:\\work\\a.b"},            // blanks trimmed, full names kept
+        {"C:\\x\\y.z", "C:\\x\\y.z"},            // absolute
+        {"/x/y.z", "C:\\x\\y.z"},                // "/" works as "\"
+    };
+    for (const Case& c : cases) {
+        dlg->fileName->setText(c.typed);
+        EXPECT_EQ(dlg->getFileName(), c.result) << c.typed;
+    }
+    destroy(dlg);
+    open("*.*");
+    dlg->fileName->setText("README");
+    EXPECT_EQ(dlg->getFileName(), "C:\\work\\README");  // no trailing dot
+}
+
+TEST_F(FileDialogTest, InvalidFileNamesAreRefused) {
+    open();
+    for (const char* bad : {"my file.txt", "a,b.txt", "a+b.txt", "x.t+t", "semi;colon"}) {
+        app->messages.clear();
+        EXPECT_FALSE(accept(bad)) << bad;
+        ASSERT_EQ(app->messages.size(), 1u) << bad;
+        EXPECT_EQ(app->messages[0], "Error: Invalid file name.");
+    }
+    app->messages.clear();
+    EXPECT_TRUE(accept("good.txt"));
+    EXPECT_TRUE(accept("new-file.c"));
+    EXPECT_TRUE(app->messages.empty());
+    // Cancel and Clear are always accepted.
+    EXPECT_TRUE(accept("bad name.txt", Command::Cancel));
+    EXPECT_TRUE(accept("bad name.txt", Command::FileClear));
+    uint8_t rec[256];
+    dlg->fileName->setText("good.txt");
+    dlg->getData(rec);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), "C:\\work\\good.txt");
+}
+
+TEST_F(FileDialogTest, InfoPaneShowsSizeDateAndTwelveHourTime) {
+    stddlg_test::writeFile(box / "work" / "late.txt", "hello");
+    stddlg_test::writeFile(box / "work" / "early.txt", std::string(1234, 'x'));
+    fs::create_directories(box / "work" / "folder");
+    stddlg_test::stamp(box / "work" / "late.txt", 2024, 3, 5, 13, 5);
+    stddlg_test::stamp(box / "work" / "early.txt", 1999, 12, 31, 0, 30);
+    stddlg_test::stamp(box / "work" / "folder", 2021, 7, 14, 12, 0);
+    open();
+    ASSERT_EQ(listed(), (std::vector<std::string>{"early.txt", "late.txt", "folder\\", "..\\"}));
+    FileInfoPane* p = pane();
+    EXPECT_EQ(FileInfoPane::infoLine(p->searchRecord), " early.txt    1234      Dec 31, 1999  12:30am");
+    dlg->fileList->select();
+    dlg->fileList->focusItem(1);
+    EXPECT_EQ(FileInfoPane::infoLine(p->searchRecord), " late.txt     5         Mar  5, 2024   1:05pm");
+    const Point at = p->toGlobal(Point(0, 1));
+    EXPECT_EQ(row(at.y, at.x, at.x + 45), " late.txt     5         Mar  5, 2024   1:05pm");
+    dlg->fileList->focusItem(2);
+    EXPECT_EQ(FileInfoPane::infoLine(p->searchRecord), " folder       Directory Jul 14, 2021  12:00pm");
+    // The made-up parent of a directory without a real ".." is dated 1 January 1980.
+    SearchRecord parent;
+    parent.attr = 0x10;
+    parent.time = 0x00210000;
+    parent.setName("..");
+    EXPECT_EQ(FileInfoPane::infoLine(parent), " ..           Directory Jan  1, 1980  12:00am");
+    // The line follows the list while it is not selected.
+    EXPECT_EQ(dlg->fileName->text(), "folder\\*.*");
+}
+
+TEST_F(FileDialogTest, IncrementalSearchAmongFilesOrWithShiftAmongDirectories) {
+    for (const char* n : {"alpha.txt", "beta.txt", "Bravo.txt", "delta.c"}) stddlg_test::writeFile(box / "work" / n);
+    fs::create_directories(box / "work" / "bin");
+    open();
+    FileListBox* list = dlg->fileList;
+    list->focus();
+    ASSERT_EQ(listed(), (std::vector<std::string>{"alpha.txt", "beta.txt", "Bravo.txt", "delta.c", "bin\\", "..\\"}));
+    stddlg_test::StdDlgTest::sendKey(list, 'b');
+    EXPECT_EQ(list->focused, 1);
+    EXPECT_EQ(list->searchPos, 1);
+    stddlg_test::StdDlgTest::sendKey(list, 'r');
+    EXPECT_EQ(list->focused, 2);
+    EXPECT_EQ(list->searchPos, 2);
+    // A character that matches nothing leaves the search where it was.
+    stddlg_test::StdDlgTest::sendKey(list, 'x');
+    EXPECT_EQ(list->focused, 2);
+    EXPECT_EQ(list->searchPos, 2);
+    // Backspace searches again for what is left: the first name with "b".
+    stddlg_test::StdDlgTest::sendKey(list, Key::Backspace);
+    EXPECT_EQ(list->searchPos, 1);
+    EXPECT_EQ(list->focused, 1);
+    // "." jumps to the extension of the focused name.
+    stddlg_test::StdDlgTest::sendKey(list, '.');
+    EXPECT_EQ(list->searchPos, 5);
+    EXPECT_EQ(list->focused, 1);
+    // A cursor key moves the focus and ends the search.
+    stddlg_test::StdDlgTest::sendKey(list, Key::Up);
+    EXPECT_EQ(list->searchPos, 0);
+    // With Shift held when the search starts, only directories are searched.
+    platform::keyboard::setShiftState(0x01);
+    stddlg_test::StdDlgTest::sendKey(list, 'B');
+    platform::keyboard::setShiftState(0);
+    EXPECT_EQ(list->getText(list->focused, 255), "bin\\");
+    // A digit that matches nothing passes on.
+    stddlg_test::StdDlgTest::sendKey(list, Key::Up);
+    Event e;
+    e.what = EventKind::KeyDown;
+    e.keyDown.keyCode = '7';
+    list->handleEvent(e);
+    EXPECT_EQ(e.what, EventKind::KeyDown);
+}
+
+TEST_F(FileDialogTest, UnusualNamesAreListedAndShownCleanly) {
+    const std::string longName = std::string(96, 'n') + ".txt";
+    stddlg_test::writeFile(box / "work" / "with blank.txt");
+    stddlg_test::writeFile(box / "work" / "caf\xC3\xA9.txt");
+    stddlg_test::writeFile(box / "work" / longName);
+    fs::create_directories(box / "work" / "locked");
+    stddlg_test::writeFile(box / "work" / "locked" / "inside.txt");
+    fs::permissions(box / "work" / "locked", fs::perms::none);
+    open();
+    const auto names = listed();
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_NE(std::find(names.begin(), names.end(), longName), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "with blank.txt"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "caf\xC3\xA9.txt"), names.end());
+    for (int16_t i = 0; i < dlg->fileList->range; ++i) dlg->fileList->focusItem(i);
+    dlg->fileList->focusItem(static_cast<int16_t>(std::find(names.begin(), names.end(), longName) - names.begin()));
+    EXPECT_EQ(FileInfoPane::infoLine(pane()->searchRecord).substr(0, 16), " " + std::string(12, 'n') + " 0 ");
+    // A name with a blank is listed but cannot be chosen.
+    EXPECT_FALSE(accept("with blank.txt"));
+    EXPECT_EQ(app->messages.back(), "Error: Invalid file name.");
+    // An unreadable directory: entering it either lists what can be read or only "..".
+    EXPECT_FALSE(accept("locked"));
+    EXPECT_EQ(toString(dlg->directory), "C:\\work\\locked\\");
+    EXPECT_GE(dlg->fileList->range, 1);
+    EXPECT_EQ(dlg->fileList->getText(static_cast<int16_t>(dlg->fileList->range - 1), 255), "..\\");
+    fs::permissions(box / "work" / "locked", fs::perms::owner_all);
+}
+
+TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
+    for (int i = 0; i < 3000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+    const uint32_t before = memAvail();
+    open();
+    const uint32_t used = before - memAvail();
+    EXPECT_EQ(dlg->fileList->range, 3001);
+    EXPECT_TRUE(app->messages.empty());
+    EXPECT_EQ(dlg->fileList->getText(0, 255), "file10000.txt");
+    EXPECT_EQ(dlg->fileList->getText(2999, 255), "file12999.txt");
+    RecordProperty("heapBytesFor3000Files", static_cast<int>(used));
+    destroy(dlg);
+    dlg = nullptr;
+
+    // With the heap nearly used up, reading stops, says so, and shows what it read.
+    std::vector<void*> blocks;
+    {
+        SoftAllocation soft;
+        while (memAvail() > 60000) {
+            void* b = getMem(16384);
+            if (b == nullptr) break;
+            blocks.push_back(b);
+        }
+    }
+    open();
+    ASSERT_EQ(app->messages.size(), 1u);
+    EXPECT_EQ(app->messages[0], "Warning: Too many files.");
+    EXPECT_GT(dlg->fileList->range, 0);
+    EXPECT_LT(dlg->fileList->range, 3000);
+    EXPECT_EQ(dlg->fileList->getText(0, 255), "file10000.txt");
+    destroy(dlg);
+    dlg = nullptr;
+    for (void* b : blocks) freeMem(b);
+}
+
+TEST_F(FileDialogTest, WildDataRecordRereadsForThePattern) {
+    stddlg_test::writeFile(box / "work" / "x.cpp");
+    stddlg_test::writeFile(box / "work" / "y.txt");
+    open();
+    uint8_t rec[256] = {5, '*', '.', 'c', 'p', 'p'};
+    ASSERT_EQ(dlg->dataSize(), 256);
+    dlg->setData(rec);
+    EXPECT_EQ(dlg->wildCard, "*.cpp");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"x.cpp", "..\\"}));
+    EXPECT_EQ(dlg->current, reinterpret_cast<View*>(dlg->fileName));
+}
+
+TEST_F(FileDialogTest, RunsModallyUntilAValidNameIsChosen) {
+    stddlg_test::writeFile(box / "work" / "pick.txt");
+    stddlg_test::writeFile(box / "work" / "other.c");
+    open();
+    app->remove(dlg);
+    // Enter on a pattern re-reads and moves to the list, which puts the focused name
+    // into the line; Enter again chooses it.
+    app->key(0x1519);  // Ctrl+Y empties the line
+    app->type("*.txt");
+    app->key(Key::Enter);
+    app->type("p");
+    app->key(Key::Enter);
+    const uint16_t result = app->runModal(dlg);
+    EXPECT_EQ(result, Command::FileOpen);
+    EXPECT_EQ(app->overruns, 0);
+    EXPECT_EQ(dlg->wildCard, "*.txt");
+    EXPECT_EQ(dlg->fileName->text(), "pick.txt");
+    uint8_t rec[256];
+    dlg->getData(rec);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), "C:\\work\\pick.txt");
+    // The history remembers what the line held when the button was pressed.
+    EXPECT_EQ(historyItem(100, 0), "pick.txt");
+    destroy(dlg);
+    dlg = nullptr;
+}
+
+}  // namespace
+}  // namespace ks
