@@ -4,7 +4,7 @@
 
 KS_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data console-setup-linux
 hershey-fonts-data libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-xvfb xauth xdotool x11-utils"
+xvfb xauth xdotool x11-utils x11-apps"
 
 ks_missing_packages() {
   local missing=""

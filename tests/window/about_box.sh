@@ -1,0 +1,100 @@
+# The real window: ksdemo under Xvfb through SDL's X11 driver. xdotool gives the window
+# the focus (there is no window manager, so windowfocus, not windowactivate), presses
+# Alt+Space and Return to open the About box; a screenshot of the X server must show the
+# box in the middle of the window; Return closes it, Alt+X ends the program with code 0.
+set -u
+: "${KSDEMO:?}" "${PROBE:?}"
+for tool in Xvfb xdotool xwd; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-window.XXXXXX")
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL [window_about]: $*" >&2
+    exit 1
+}
+
+# A free display number.
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 200); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+unset SDL_AUDIODRIVER
+
+(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" </dev/null \
+    >"$work/stdout" 2>"$work/stderr") &
+apid=$!
+
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
+# The grid is 80 x 30 cells; a cell is WIDTH/80 by HEIGHT/30 pixels.
+cw=$((WIDTH / 80))
+ch=$((HEIGHT / 30))
+
+xdotool key --clearmodifiers alt+space
+xdotool key Return
+
+# Poll screenshots until the box is drawn: the area between the menu bar and the status
+# line, gray runs longer than two cells.
+box=none
+for _ in $(seq 100); do
+    xwd -root -silent >"$work/shot.xwd" || fail "xwd failed"
+    box=$("$PROBE" "$work/shot.xwd" "$X" $((Y + ch)) "$WIDTH" $((HEIGHT - 2 * ch)) $((2 * cw))) || fail "probe failed"
+    [ "$box" != none ] && break
+    sleep 0.1
+done
+[ "$box" != none ] || fail "no About box appeared"
+read -r bx0 by0 bx1 by1 <<<"$box"
+# The gray inside of the 40 x 11 box: its frame cells are gray around the lines too, so
+# the runs span the box's whole width and height (within a cell: a run may go on into
+# a gray pixel of the shade pattern beside the box).
+bw=$((bx1 - bx0 + 1))
+bh=$((by1 - by0 + 1))
+[ $((bw >= 39 * cw && bw <= 41 * cw)) = 1 ] || fail "box $box is $bw pixels wide, expected about $((40 * cw))"
+[ $((bh >= 10 * ch && bh <= 12 * ch)) = 1 ] || fail "box $box is $bh pixels high, expected about $((11 * ch))"
+# In the middle of the window: centres within one cell.
+dx=$(((bx0 + bx1) / 2 - (X + WIDTH / 2)))
+dy=$(((by0 + by1) / 2 - (Y + HEIGHT / 2)))
+[ ${dx#-} -le "$cw" ] || fail "box centre is $dx pixels from the window's centre across"
+[ ${dy#-} -le "$ch" ] || fail "box centre is $dy pixels from the window's centre down"
+
+xdotool key Return
+# The box closes: no long gray run is left on the desktop.
+for _ in $(seq 100); do
+    xwd -root -silent >"$work/shot.xwd" || fail "xwd failed"
+    box=$("$PROBE" "$work/shot.xwd" "$X" $((Y + ch)) "$WIDTH" $((HEIGHT - 2 * ch)) $((2 * cw)))
+    [ "$box" = none ] && break
+    sleep 0.1
+done
+[ "$box" = none ] || fail "the About box did not close ($box)"
+
+xdotool key --clearmodifiers alt+x
+status=""
+for _ in $(seq 200); do
+    if ! kill -0 "$apid" 2>/dev/null; then
+        wait "$apid"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+apid=""
+[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
+[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+echo "window_about: About box at $bx0,$by0-$bx1,$by1 in the window at $X,$Y ${WIDTH}x$HEIGHT; exit code 0"
