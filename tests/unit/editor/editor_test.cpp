@@ -433,21 +433,21 @@ TEST_F(EditorTest, PasteReadsAClipboardBufferThatMovesWhileTheReceiverGrows) {
     ASSERT_NE(target, nullptr);
     ASSERT_NE(clipWin, nullptr);
     FileEditor* clip = clipWin->editor;
-    const std::string body(4000, 'a');
-    target->editor->insertText(body.data(), 4000, false);
-    clip->insertText("HELLO", 5, true);
+    const std::string body(4090, 'a');
+    target->editor->insertText(body.data(), 4090, false);
+    clip->insertText("HELLOWORLD", 10, true);
     ASSERT_EQ(target->editor->bufSize, 4096);
     const uint8_t* before = clip->buffer;
-    target->editor->setCurPtr(2000, 0);
-    for (int i = 0; i < 30; ++i) command(target->editor, ShellCommand::Paste);
-    EXPECT_GT(target->editor->bufSize, 4096);
+    // Growing to 8192 bytes moves the text behind the cursor over the place where the
+    // clipboard's text was.
+    target->editor->setCurPtr(0, 0);
+    command(target->editor, ShellCommand::Paste);
+    EXPECT_EQ(target->editor->bufSize, 8192);
     EXPECT_NE(clip->buffer, before);
-    std::string expected = body;
-    std::string pasted;
-    for (int i = 0; i < 30; ++i) pasted += "HELLO";
-    expected.insert(2000, pasted);
-    EXPECT_EQ(target->editor->text(), expected);
-    EXPECT_EQ(clip->text(), "HELLO");
+    const std::string t = target->editor->text();
+    EXPECT_EQ(t.substr(0, 12), "HELLOWORLDaa");
+    EXPECT_TRUE(t == "HELLOWORLD" + body);
+    EXPECT_EQ(clip->text(), "HELLOWORLD");
 }
 
 // ---- buffer limits ----

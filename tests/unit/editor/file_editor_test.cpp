@@ -1,0 +1,401 @@
+// File editor and edit window: loading with the file's own line ends, saving byte for
+// byte with the backup, the failures, closing with unsaved changes, the indicator, the
+// clipboard window, memos and the stream forms.
+#include "editor/file_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "editor/memo.h"
+#include "editor/position_indicator.h"
+#include "editor/shell_commands.h"
+#include "editor_test_support.h"
+#include "foundation/memory_stream.h"
+#include "views/frame.h"
+#include "views/scroll_bar.h"
+
+namespace ks {
+namespace {
+
+using editor_test::EditorTest;
+
+class FileEditorTest : public EditorTest {
+protected:
+    EditWindow* open(const std::string& name) { return openEditor(name.empty() ? "" : dosFile(name), true); }
+    int windowCount() const {
+        int n = 0;
+        desktop->forEach([&](View* v) {
+            if (dynamic_cast<EditWindow*>(v) != nullptr) ++n;
+        });
+        return n;
+    }
+};
+
+// A CR LF file and an LF file are saved exactly as they were except for the edit.
+TEST_F(FileEditorTest, SavesCrLfAndLfFilesByteForByte) {
+    struct Case {
+        const char* name;
+        std::string before;
+        bool lf;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"DOS.TXT", "line one\r\nline two\r\n", false, "line one!\r\n\r\nline two\r\n"},
+        {"unix.txt", "line one\nline two\n", true, "line one!\n\nline two\n"},
+        {"mixed.txt", "line one\nline two\r\n", true, "line one!\n\nline two\r\n"},
+        {"oneline.txt", "line one", false, "line one!\r\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, c.before);
+        EditWindow* w = open(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        FileEditor* ed = w->editor;
+        EXPECT_EQ(ed->lfLineEnds, c.lf) << c.name;
+        EXPECT_FALSE(ed->modified);
+        command(ed, Command::LineEnd);
+        type(ed, "!");
+        command(ed, Command::NewLine);
+        EXPECT_TRUE(command(ed, ShellCommand::Save)) << c.name;
+        EXPECT_FALSE(ed->modified) << c.name;
+        EXPECT_EQ(readFile(c.name), c.after) << c.name;
+        EXPECT_EQ(dialogs.calls.size(), 0u) << c.name;
+        w->close();
+    }
+}
+
+TEST_F(FileEditorTest, BackupKeepsThePreviousContents) {
+    writeFile("NOTES.TXT", "old\r\n");
+    writeFile("NOTES", "plain old");
+    for (const char* name : {"NOTES.TXT", "NOTES"}) {
+        EditWindow* w = open(name);
+        ASSERT_NE(w, nullptr);
+        type(w->editor, "new ");
+        EXPECT_TRUE(w->editor->save());
+        EXPECT_EQ(readFile("NOTES.BAK"), std::string(name) == "NOTES" ? "plain old" : "old\r\n") << name;
+        w->close();
+    }
+    EXPECT_EQ(readFile("NOTES.TXT"), "new old\r\n");
+    EXPECT_EQ(readFile("NOTES"), "new plain old");
+
+    // Without BackupFiles no backup is made.
+    editorFlags = 0;
+    writeFile("OTHER.TXT", "x");
+    EditWindow* w = open("OTHER.TXT");
+    type(w->editor, "y");
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_FALSE(std::filesystem::exists(hostFile("OTHER.BAK")));
+    EXPECT_EQ(backupName("C:\\DIR\\A.B.TXT"), "C:\\DIR\\A.B.BAK");
+}
+
+// A file that already has the backup's name is saved without being its own backup
+// (which would have lost it).
+TEST_F(FileEditorTest, SavingABakFileKeepsIt) {
+    writeFile("X.BAK", "before");
+    EditWindow* w = open("X.BAK");
+    type(w->editor, "now ");
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(readFile("X.BAK"), "now before");
+}
+
+TEST_F(FileEditorTest, SaveKeepsThePermissionBits) {
+    writeFile("MODE.TXT", "m");
+    ::chmod(hostFile("MODE.TXT").c_str(), 0640);
+    EditWindow* w = open("MODE.TXT");
+    type(w->editor, "x");
+    EXPECT_TRUE(w->editor->save());
+    struct stat st {};
+    ASSERT_EQ(::stat(hostFile("MODE.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileEditorTest, BufferSizeFollowsTheFile) {
+    writeFile("EXACT.TXT", std::string(4096, 'x'));
+    writeFile("BIG.TXT", std::string(61441, 'y'));
+    EditWindow* exact = open("EXACT.TXT");
+    EditWindow* big = open("BIG.TXT");
+    ASSERT_NE(exact, nullptr);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(exact->editor->bufSize, 4096);
+    EXPECT_EQ(exact->editor->gapLen, 0);
+    EXPECT_EQ(big->editor->bufSize, 65520);
+    EXPECT_EQ(big->editor->bufLen, 61441);
+}
+
+// A file over 65520 bytes is refused with the out-of-memory report and gives no
+// window; a missing file with the read error and its full name.
+TEST_F(FileEditorTest, FilesThatCannotBeEditedGiveNoWindow) {
+    writeFile("HUGE.TXT", std::string(70000, 'z'));
+    EXPECT_EQ(open("HUGE.TXT"), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::OutOfMemory);
+
+    EXPECT_EQ(open("MISSING.TXT"), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].kind, EditorDialogKind::ReadError);
+    EXPECT_EQ(dialogs.calls[1].name, "C:\\MISSING.TXT");
+
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(open("folder"), nullptr);
+    EXPECT_EQ(dialogs.calls.back().kind, EditorDialogKind::ReadError);
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(FileEditorTest, ANameIsExpandedToAFullPath) {
+    std::filesystem::create_directory(dir / "sub");
+    writeFile("sub/a.txt", "a");
+    platform::dos::changeDirectory("C:\\sub");
+    EditWindow* w = openEditor("./../sub/a.txt", true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor->fileName, "C:\\sub\\a.txt");
+    EXPECT_EQ(w->getTitle(80), "C:\\sub\\a.txt");
+}
+
+// A failed save reports the file, keeps the text modified and leaves the old file.
+TEST_F(FileEditorTest, FailedSavesReportAndKeepTheOldFile) {
+    writeFile("KEEP.TXT", "old");
+    EditWindow* w = open("KEEP.TXT");
+    type(w->editor, "new ");
+    // The file's folder disappears behind the editor's back: nothing can be created.
+    w->editor->fileName = "C:\\gone\\KEEP.TXT";
+    EXPECT_FALSE(w->editor->save());
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::CreateError);
+    EXPECT_EQ(dialogs.calls[0].name, "C:\\gone\\KEEP.TXT");
+    EXPECT_TRUE(w->editor->modified);
+    EXPECT_EQ(readFile("KEEP.TXT"), "old");
+}
+
+TEST_F(FileEditorTest, SaveAsAsksForANameAndRetitlesTheWindow) {
+    EditWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getTitle(80), "Untitled");
+    EXPECT_NE(text(1, 0, 80).find(" Untitled "), std::string::npos);
+    type(w->editor, "text");
+    dialogs.answers = {Command::OK};
+    dialogs.saveAsName = "named.txt";
+    EXPECT_TRUE(command(w->editor, ShellCommand::Save));
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::SaveAs);
+    EXPECT_EQ(dialogs.calls[0].name, "");
+    EXPECT_EQ(w->editor->fileName, "C:\\named.txt");
+    EXPECT_EQ(readFile("named.txt"), "text");
+    EXPECT_NE(text(1, 0, 80).find(" C:\\named.txt "), std::string::npos);
+
+    // Cancelling the name keeps everything as it was.
+    type(w->editor, "!");
+    EXPECT_TRUE(command(w->editor, ShellCommand::SaveAs));
+    EXPECT_EQ(w->editor->fileName, "C:\\named.txt");
+    EXPECT_TRUE(w->editor->modified);
+}
+
+// Closing asks about unsaved changes: Yes saves, No discards, Cancel keeps the window.
+TEST_F(FileEditorTest, ClosingModifiedWindows) {
+    writeFile("A.TXT", "a");
+    struct Case {
+        const char* what;
+        std::string file;  // empty: untitled
+        std::vector<uint16_t> answers;
+        bool closed;
+        std::string saved;  // what A.TXT (or the Save-as name) holds afterwards
+    };
+    const Case cases[] = {
+        {"named, Cancel", "A.TXT", {Command::Cancel}, false, "a"},
+        {"named, No", "A.TXT", {Command::No}, true, "a"},
+        {"named, Yes", "A.TXT", {Command::Yes}, true, "xa"},
+        {"untitled, Cancel", "", {Command::Cancel}, false, ""},
+        {"untitled, Yes, then the name dialog cancelled", "", {Command::Yes, Command::Cancel}, false, ""},
+        {"untitled, Yes, then a name", "", {Command::Yes, Command::OK}, true, "x"},
+    };
+    for (const Case& c : cases) {
+        dialogs.calls.clear();
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        dialogs.saveAsName = "B.TXT";
+        EditWindow* w = open(c.file);
+        ASSERT_NE(w, nullptr) << c.what;
+        type(w->editor, "x");
+        EXPECT_EQ(windowCount(), 1) << c.what;
+        command(w, Command::Close);
+        EXPECT_EQ(windowCount(), c.closed ? 0 : 1) << c.what;
+        ASSERT_GE(dialogs.calls.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.calls[0].kind,
+                  c.file.empty() ? EditorDialogKind::SaveUntitled : EditorDialogKind::SaveModify)
+            << c.what;
+        if (!c.file.empty()) {
+            EXPECT_EQ(dialogs.calls[0].name, dosFile(c.file)) << c.what;
+            EXPECT_EQ(readFile(c.file), c.saved) << c.what;
+        } else if (!c.saved.empty()) {
+            EXPECT_EQ(readFile("B.TXT"), c.saved) << c.what;
+        }
+        if (!c.closed) {
+            w->editor->modified = false;
+            w->close();
+        }
+        writeFile("A.TXT", "a");
+    }
+    // Unmodified windows close without asking.
+    dialogs.calls.clear();
+    EditWindow* w = open("A.TXT");
+    command(w, Command::Close);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// The indicator lies on the bottom frame line: the modified mark in its first cell and
+// the colon at its column 7.
+TEST_F(FileEditorTest, IndicatorShowsModifiedMarkAndLineColumn) {
+    EditWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    // The window covers the desktop (rows 1-28): its bottom line is screen row 28.
+    EXPECT_EQ(text(28, 2, 16), "\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD\xCD");
+    const uint8_t frameAttr = attr(0, 28);
+    EXPECT_EQ(attr(2, 28), frameAttr);
+    type(w->editor, "ab");
+    command(w->editor, Command::NewLine);
+    EXPECT_EQ(text(28, 2, 16), "\x0F\xCD\xCD\xCD\xCD 2:1 \xCD\xCD\xCD\xCD");
+    for (int i = 0; i < 123; ++i) type(w->editor, "x");
+    EXPECT_EQ(text(28, 2, 16), "\x0F\xCD\xCD\xCD\xCD 2:124 \xCD\xCD");
+    EXPECT_EQ(ch(9, 28), ':');
+    // Saving clears the mark.
+    dialogs.answers = {Command::OK};
+    dialogs.saveAsName = "I.TXT";
+    w->editor->save();
+    EXPECT_EQ(ch(2, 28), 0xCD);
+}
+
+TEST_F(FileEditorTest, BarsAndIndicatorShowOnlyWhileTheEditorIsActive) {
+    EditWindow* first = open("");
+    ASSERT_NE(first->editor->indicator, nullptr);
+    EXPECT_TRUE(first->editor->indicator->hasState(StateFlag::Visible));
+    EXPECT_TRUE(first->editor->vScrollBar->hasState(StateFlag::Visible));
+    EXPECT_TRUE(View::commandEnabled(ShellCommand::Save));
+    EditWindow* second = open("");
+    EXPECT_FALSE(first->editor->indicator->hasState(StateFlag::Visible));
+    EXPECT_FALSE(first->editor->hScrollBar->hasState(StateFlag::Visible));
+    EXPECT_TRUE(second->editor->indicator->hasState(StateFlag::Visible));
+    Point min, max;
+    second->sizeLimits(min, max);
+    EXPECT_EQ(min.x, 23);
+}
+
+// The clipboard window is hidden, titled "Clipboard", never modified, and closing it
+// only hides it: its contents stay for Paste.
+TEST_F(FileEditorTest, TheClipboardWindow) {
+    EditWindow* clipWin = createClipboardWindow();
+    ASSERT_NE(clipWin, nullptr);
+    EXPECT_EQ(clipboard, clipWin->editor);
+    EXPECT_FALSE(clipWin->editor->canUndo);
+    EXPECT_FALSE(clipWin->hasState(StateFlag::Visible));
+    EXPECT_EQ(clipWin->getTitle(80), "Clipboard");
+
+    EditWindow* w = open("");
+    type(w->editor, "copied");
+    w->editor->setSelect(0, 6, false);
+    command(w->editor, ShellCommand::Copy);
+    EXPECT_FALSE(clipWin->editor->modified);
+    clipWin->show();
+    clipWin->select();
+    command(clipWin, Command::Close);
+    EXPECT_FALSE(clipWin->hasState(StateFlag::Visible));
+    EXPECT_EQ(clipWin->owner, desktop);
+    w->select();
+    w->editor->setCurPtr(6, 0);
+    command(w->editor, ShellCommand::Paste);
+    EXPECT_EQ(w->editor->text(), "copiedcopied");
+    // Saving the clipboard to a file keeps it nameless.
+    dialogs.answers = {Command::OK};
+    dialogs.saveAsName = "CLIP.TXT";
+    EXPECT_TRUE(clipWin->editor->saveAs());
+    EXPECT_EQ(readFile("CLIP.TXT"), "copied");
+    EXPECT_EQ(clipWin->editor->fileName, "");
+}
+
+// The stream form keeps the file's name and the selection; the text is read again.
+TEST_F(FileEditorTest, EditWindowStreamRoundTrip) {
+    writeFile("S.TXT", "one\ntwo\nthree\n");
+    EditWindow* w = open("S.TXT");
+    ASSERT_NE(w, nullptr);
+    w->editor->setSelect(4, 7, true);
+    MemoryStream s;
+    s.put(w);
+    ASSERT_TRUE(s.ok());
+    w->close();
+
+    writeFile("S.TXT", "one\ntwo\nthree\nfour\n");
+    s.seek(0);
+    auto* loaded = dynamic_cast<EditWindow*>(s.get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->editor, nullptr);
+    EXPECT_EQ(loaded->editor->fileName, "C:\\S.TXT");
+    EXPECT_EQ(loaded->editor->text(), "one\ntwo\nthree\nfour\n");
+    EXPECT_TRUE(loaded->editor->lfLineEnds);
+    EXPECT_EQ(loaded->editor->selStart, 4);
+    EXPECT_EQ(loaded->editor->selEnd, 7);
+    EXPECT_EQ(loaded->editor->curPtr, 4);
+    EXPECT_NE(loaded->editor->indicator, nullptr);
+    EXPECT_NE(loaded->editor->vScrollBar, nullptr);
+    desktop->insert(loaded);
+    EXPECT_EQ(loaded->editor->lockCount, 0);
+    EXPECT_EQ(text(2, 1, 4), "one");
+
+    // A file that became shorter than the selection is shown from its start.
+    writeFile("S.TXT", "o");
+    s.seek(0);
+    auto* shorter = dynamic_cast<EditWindow*>(s.get());
+    ASSERT_NE(shorter, nullptr);
+    EXPECT_EQ(shorter->editor->curPtr, 0);
+    EXPECT_FALSE(shorter->editor->hasSelection());
+    destroy(shorter);
+}
+
+// ---- memo ----
+
+TEST_F(EditorTest, MemoExchangesItsTextAndLeavesTabToTheDialog) {
+    auto* w = new Window(Rect(0, 0, 30, 8), "m", 0);
+    auto* memo = new Memo(Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 16);
+    w->insert(memo);
+    desktop->insert(w);
+    EXPECT_EQ(memo->dataSize(), 18);
+
+    uint8_t rec[18];
+    rec[0] = 5;
+    rec[1] = 0;
+    std::memcpy(rec + 2, "ab\r\ncXXXXXXXXXXX", 16);
+    memo->setData(rec);
+    EXPECT_EQ(memo->text(), "ab\r\nc");
+    EXPECT_FALSE(memo->modified);
+    memo->setCurPtr(5, 0);
+    type(memo, "d");
+    Event tab;
+    tab.what = EventKind::KeyDown;
+    tab.keyDown.keyCode = Key::Tab;
+    memo->handleEvent(tab);
+    EXPECT_EQ(tab.what, EventKind::KeyDown);
+    EXPECT_EQ(memo->text(), "ab\r\ncd");
+
+    uint8_t out[18];
+    std::memset(out, 0xEE, sizeof out);
+    memo->getData(out);
+    EXPECT_EQ(out[0], 6);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 2), 6), "ab\r\ncd");
+    for (int i = 8; i < 18; ++i) EXPECT_EQ(out[i], 0) << i;
+
+    // A record that claims more than the memo holds is cut to its size.
+    rec[0] = 200;
+    memo->setData(rec);
+    EXPECT_EQ(memo->bufLen, 16);
+
+    // The stream form carries the text.
+    MemoryStream s;
+    s.put(memo);
+    s.seek(0);
+    auto* loaded = dynamic_cast<Memo*>(s.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->text(), memo->text());
+    destroy(loaded);
+}
+
+}  // namespace
+}  // namespace ks
