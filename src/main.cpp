@@ -4,6 +4,7 @@
 // once on the adapter and the parameters the program will see, and the program prints
 // the graphics library's message and exits with code 1.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,21 @@ bool startScreenBeforeHost(int argc, char** argv, std::string& error) {
     return openScreen(error);
 }
 
+// Adapter over the SDL backend: it asks SDL for an accelerated renderer, which on a
+// machine without a graphics processor means starting a software OpenGL first (100 to
+// 200 ms before the first frame). The demonstration's frames are small and change little,
+// so SDL's own software renderer on a plain window framebuffer serves as well and starts
+// at once. Settings the user made in the environment are kept.
+void preferSoftwareRenderer() {
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
+    preferSoftwareRenderer();
     if (!startScreenBeforeHost(argc, argv, error)) {
         std::printf("%s\n", error.c_str());
         std::fflush(stdout);

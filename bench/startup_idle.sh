@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Start-up time and idle processor use of ksdemo.
+#
+#   bench/startup_idle.sh [BUILD_DIR] [IDLE_SECONDS]
+#
+# 1. Headless start-up: a headless run without a script ends at its first idle step,
+#    right after the first frame is presented; its wall time is start-up to the first
+#    presented frame (plus the process exit). Best and median of 20 runs.
+# 2. Windowed start-up under Xvfb: from just before the program is started to its first
+#    SDL_RenderPresent, taken by a small preloaded library that notes the time of that
+#    first call (the program then quits on its script's Alt+X). Best and median of 10
+#    runs; the whole run to exit is shown beside it.
+# 3. Idle: the windowed program with the clock running, left alone for IDLE_SECONDS
+#    (20 by default); processor time from /proc (user + system) over that interval,
+#    as a percentage of one core.
+set -euo pipefail
+build=${1:-build}
+idle_seconds=${2:-20}
+ksdemo=$(cd "$build" && pwd)/ksdemo
+[ -x "$ksdemo" ] || { echo "no ksdemo in $build" >&2; exit 1; }
+work=$(mktemp -d)
+xpid=""
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+export KSDEMO_DRIVES="C=$work" KSDEMO_NOW=2024-05-17T09:30:00
+
+now_ns() { date +%s%N; }
+stats() {  # prints "best median" in milliseconds of the numbers (ns) on stdin
+    sort -n | awk '{ a[NR] = $1 } END { printf "best %.1f ms, median %.1f ms\n", a[1] / 1e6, a[int((NR + 1) / 2)] / 1e6 }'
+}
+
+cd "$work"
+for _ in $(seq 20); do
+    t0=$(now_ns)
+    "$ksdemo" --headless </dev/null >/dev/null
+    echo $(($(now_ns) - t0))
+done | stats | sed 's/^/headless start-up to first frame: /'
+
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb missing: no windowed figures"
+    exit 0
+fi
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+
+# The preloaded library: the first SDL_RenderPresent writes the time (ns) to a file.
+cat >first_frame.c <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+void SDL_RenderPresent(void* renderer) {
+    static void (*next)(void*);
+    static int done;
+    if (!next) next = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    next(renderer);
+    if (!done) {
+        done = 1;
+        struct timespec t;
+        clock_gettime(CLOCK_REALTIME, &t);
+        const char* f = getenv("FIRST_FRAME_FILE");
+        FILE* out = f ? fopen(f, "w") : NULL;
+        if (out) {
+            fprintf(out, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
+            fclose(out);
+        }
+    }
+}
+C
+cc -shared -fPIC -O2 -o first_frame.so first_frame.c -ldl
+echo "key Alt+X" >quit.script
+: >first.txt
+: >whole.txt
+for _ in $(seq 10); do
+    rm -f frame.ns
+    t0=$(now_ns)
+    LD_PRELOAD=$work/first_frame.so FIRST_FRAME_FILE=$work/frame.ns "$ksdemo" --script quit.script </dev/null >/dev/null
+    t1=$(now_ns)
+    [ -s frame.ns ] || { echo "no frame was presented" >&2; exit 1; }
+    echo $(($(cat frame.ns) - t0)) >>first.txt
+    echo $((t1 - t0)) >>whole.txt
+done
+echo "windowed start-up to first presented frame: $(stats <first.txt)"
+echo "windowed run to exit (first frame, Alt+X, shutdown): $(stats <whole.txt)"
+
+"$ksdemo" </dev/null >/dev/null 2>&1 &
+apid=$!
+sleep 2  # past the start-up
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{ print $14 + $15 }' "/proc/$apid/stat"; }
+c0=$(cpu)
+t0=$(now_ns)
+sleep "$idle_seconds"
+c1=$(cpu)
+t1=$(now_ns)
+kill "$apid"
+wait "$apid" 2>/dev/null || true
+awk -v c=$((c1 - c0)) -v hz="$ticks" -v ns=$((t1 - t0)) \
+    'BEGIN { printf "idle (clock running) for %.1f s: %.2f s of processor time, %.2f %% of one core\n", ns / 1e9, c / hz, 100 * c / hz / (ns / 1e9) }'
