@@ -1,0 +1,137 @@
+#include "demo/real48.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ks {
+
+namespace {
+
+constexpr int exponentBias = 129;
+constexpr int fractionBits = 39;
+constexpr uint64_t fractionMask = (uint64_t(1) << fractionBits) - 1;
+// Significant decimal digits that a double always carries exactly.
+constexpr int significantDigits = 15;
+
+SixByteReal pack(bool negative, int exponent, uint64_t fraction) {
+    SixByteReal r;
+    r.bytes[0] = static_cast<uint8_t>(exponent);
+    for (int i = 0; i < 5; ++i) r.bytes[1 + i] = static_cast<uint8_t>(fraction >> (8 * i));
+    if (negative) r.bytes[5] |= 0x80;
+    return r;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+SixByteReal toSixByteReal(double value) {
+    const bool negative = std::signbit(value);
+    if (std::isnan(value)) return pack(false, 255, fractionMask);
+    if (std::isinf(value)) return pack(negative, 255, fractionMask);
+    if (value == 0.0) return SixByteReal{};
+
+    // value = m x 2^e with 0.5 <= m < 1, so the leading 1 stands for 2^(e - 1).
+    int e = 0;
+    const double m = std::frexp(std::fabs(value), &e);
+    int exponent = e - 1 + exponentBias;
+    // 1 + fraction / 2^39 = 2m: scale the 40 significant bits to an integer and round.
+    uint64_t mantissa = static_cast<uint64_t>(std::llround(std::ldexp(m, fractionBits + 1)));
+    if (mantissa >> (fractionBits + 1)) {  // rounding carried into a new leading bit
+        mantissa >>= 1;
+        ++exponent;
+    }
+    if (exponent <= 0) return SixByteReal{};
+    if (exponent > 255) return pack(negative, 255, fractionMask);
+    return pack(negative, exponent, mantissa & fractionMask);
+}
+
+double fromSixByteReal(const SixByteReal& r) {
+    if (r.bytes[0] == 0) return 0.0;
+    uint64_t fraction = 0;
+    for (int i = 0; i < 5; ++i) fraction |= uint64_t(r.bytes[1 + i]) << (8 * i);
+    const bool negative = (fraction >> 39) & 1;
+    fraction &= fractionMask;
+    const double magnitude =
+        std::ldexp(static_cast<double>(fraction | (uint64_t(1) << fractionBits)), r.bytes[0] - exponentBias - fractionBits);
+    return negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+std::string fixedText(double value, int decimals) {
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+std::string realToFixedText(double value, int decimals) {
+    if (!std::isfinite(value)) return std::string();
+    if (decimals < 0) decimals = 0;
+    std::string text = fixedText(value, decimals);
+    const size_t digitsStart = text[0] == '-' ? 1 : 0;
+    const size_t point = text.find('.');
+    const int integerDigits = static_cast<int>((point == std::string::npos ? text.size() : point) - digitsStart);
+    // Digits beyond the fifteenth significant one are noise of the binary arithmetic:
+    // round there and show zeros instead.
+    const int wanted = significantDigits - integerDigits;
+    if (integerDigits > 0 && wanted < decimals) {
+        const int kept = wanted > 0 ? wanted : 0;
+        text = fixedText(value, kept);
+        if (kept == 0 && decimals > 0) text += '.';
+        text.append(static_cast<size_t>(decimals - kept), '0');
+    }
+    return text;
+}
+
+double textToReal(std::string_view text, int& errorPosition) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t numberStart = i;
+
+    bool digits = false;
+    while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+    }
+    if (digits && i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    if (!digits) {
+        errorPosition = static_cast<int>(numberStart < text.size() ? numberStart : text.size()) + 1;
+        if (text.empty()) errorPosition = 1;
+        return 0.0;
+    }
+    errorPosition = i == text.size() ? 0 : static_cast<int>(i) + 1;
+
+    // from_chars reads without a leading '+' and without regard to the locale.
+    double value = 0.0;
+    const char* first = text.data() + numberStart;
+    const char* last = text.data() + i;
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives the largest value, too small zero; from_chars left value as is.
+        int exponentSign = 0;
+        for (const char* p = first; p != last; ++p)
+            if (*p == 'e' || *p == 'E') exponentSign = (p + 1 != last && p[1] == '-') ? -1 : 1;
+        value = exponentSign < 0 ? 0.0 : std::numeric_limits<double>::max();
+    }
+    return text[start] == '-' ? -value : value;
+}
+
+}  // namespace ks

@@ -1,0 +1,386 @@
+// The calculator: the worked key sequences and edge cases, results against an
+// independent exact arithmetic, the dialog's buttons and keys, and the stream form.
+#include <cmath>
+#include <string>
+
+#include "demo/accessories_registration.h"
+#include "demo/calculator.h"
+#include "demo/real48.h"
+#include "dialogs/button.h"
+#include "dialogs/registration.h"
+#include "foundation/memory_stream.h"
+#include "views/view_test_support.h"
+
+namespace ks {
+namespace {
+
+using test::appAttr;
+
+constexpr uint16_t keyEsc = Key::Esc;
+constexpr uint16_t keyEnter = Key::Enter;
+
+class CalculatorTest : public test::ViewTest {
+protected:
+    Calculator* calc = nullptr;
+    CalculatorDisplay* display = nullptr;
+
+    void SetUp() override {
+        ViewTest::SetUp();
+        if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
+        registerAccessoryTypes();
+        calc = new Calculator;
+        top->insert(calc);
+        display = dynamic_cast<CalculatorDisplay*>(calc->current);
+        ASSERT_NE(display, nullptr);
+    }
+
+    Event key(uint16_t code) {
+        Event e;
+        e.what = EventKind::KeyDown;
+        e.keyDown.keyCode = code;
+        top->handleEvent(e);
+        return e;
+    }
+    // Types the characters; '\b' is Backspace, '\x1B' Esc, '\r' Enter.
+    void type(std::string_view keys) {
+        for (char c : keys) {
+            if (c == '\b')
+                key(Key::Backspace);
+            else if (c == '\x1B')
+                key(keyEsc);
+            else if (c == '\r')
+                key(keyEnter);
+            else
+                key(static_cast<uint8_t>(c));
+        }
+    }
+    // The display's row on the screen (the dialog is at (5, 3), the display at (3, 2)
+    // in it), without the blanks around it.
+    std::string shown() const {
+        const std::string row = text(5, 8, 26);
+        const size_t first = row.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : row.substr(first, row.find_last_not_of(' ') + 1 - first);
+    }
+    // A click on button i (row i / 4, column i % 4), released where it was pressed.
+    void clickButton(int i) {
+        const int x = 5 + (i % 4) * 5 + 2 + 2;
+        const int y = 3 + (i / 4) * 2 + 4;
+        top->mouse(EventKind::MouseUp, x, y);
+        Event e;
+        e.what = EventKind::MouseDown;
+        e.mouse.buttons = MouseButton::Left;
+        e.mouse.where = Point(x, y);
+        top->handleEvent(e);
+    }
+};
+
+TEST_F(CalculatorTest, DialogLayoutButtonsAndFocus) {
+    EXPECT_EQ(calc->getBounds(), Rect(5, 3, 29, 18));
+    EXPECT_EQ(calc->getTitle(80), "Calculator");
+    EXPECT_NE(calc->options & Option::FirstClick, 0);
+    EXPECT_EQ(display->getBounds(), Rect(3, 2, 21, 3));
+    EXPECT_EQ(display->eventMask, EventKind::KeyDown | EventKind::BroadcastEvent);
+    EXPECT_TRUE(display->hasState(StateFlag::Focused));
+    int buttons = 0;
+    calc->forEach([&](View* v) {
+        auto* b = dynamic_cast<Button*>(v);
+        if (b == nullptr) return;
+        const int i = 19 - buttons++;  // front to back: the last inserted first
+        const int x = (i % 4) * 5 + 2, y = (i / 4) * 2 + 4;
+        EXPECT_EQ(b->getBounds(), Rect(x, y, x + 5, y + 2)) << i;
+        EXPECT_EQ(stringView(b->title), std::string(1, static_cast<char>(CalcKeyChars[i]))) << i;
+        EXPECT_EQ(b->command, Command::CalcButton);
+        EXPECT_EQ(b->flags, ButtonFlag::Broadcast);
+        EXPECT_EQ(b->options & Option::Selectable, 0);
+    });
+    EXPECT_EQ(buttons, 20);
+    // The display: "0" one column before the right edge, in the input line's colour.
+    EXPECT_EQ(text(5, 8, 26), "                0 ");
+    EXPECT_EQ(attr(8, 5), appAttr(0x1F + 19));
+    // The buttons show their key characters: row 0 holds C, the left arrow, % and ±.
+    EXPECT_EQ(ch(5 + 2 + 2, 3 + 4), 'C');
+    EXPECT_EQ(ch(5 + 7 + 2, 3 + 4), 27);
+    EXPECT_EQ(ch(5 + 17 + 2, 3 + 4), 241);
+}
+
+TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
+    struct Case {
+        const char* keys;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"2+3=", "5"},
+        {"50+10%", "55"},  // 10 % of 50 added
+        {"100*5%", "5"},
+        {"200-10%", "180"},
+        {"50/10%", "500"},
+        {"8/0=", "Error"},
+        {"1/3=", "0.3333333333"},
+        {"2/3=", "0.6666666667"},
+        {"10/4=", "2.5"},
+        {"200/2=", "100"},
+        {"2+3*4=", "20"},  // left to right
+        {"2+3==", "5"},    // the second = computes nothing
+        {"2+3=+1=", "6"},
+        {"2+3\r", "5"},  // Enter is =
+        {"1234567890123456", "123456789012345"},  // a sixteenth digit is dropped
+        {"..", "0."},
+        {"1.2.3", "1.23"},
+        {"12\b", "1"},
+        {"7\b", "0"},
+        {"5+\b", "0"},  // backspace right after an operator
+        {"12\x1B", "1"},  // Esc is backspace
+        {"2+3=_", "-5"},  // sign change after a result
+        {"2+3=_7", "7"},  // then a digit starts a new, positive number
+        {"2+3=_+1=", "-4"},
+        {"4_+1=", "-3"},
+        {"3-3=", "0"},
+        {"0-5=", "-5"},
+        {"5_*0=", "0"},  // no negative zero
+        {"99999999*99999999=", "Error"},  // 16 integer digits
+        {"999999999999999+1=", "Error"},
+        {"99999999999999+1=", "100000000000000"},
+        {"24691357802469/2=", "12345678901234."},  // cut to 15 characters
+        {"123456/7=", "17636.571428571"},
+        {"7859.758*1208.5=", "9498517.543"},
+        {"0.1+0.2=", "0.3"},
+        {"12C", "0"},
+        {"12c", "0"},
+    };
+    for (const Case& c : cases) {
+        type("C");
+        display->operand = 0;
+        type(c.keys);
+        EXPECT_EQ(shown(), c.display) << c.keys;
+    }
+}
+
+TEST_F(CalculatorTest, ErrorStateIgnoresAllButClear) {
+    type("8/0=");
+    ASSERT_EQ(shown(), "Error");
+    EXPECT_EQ(display->status, CalcStatus::Error);
+    EXPECT_EQ(display->sign, ' ');
+    type("5+_.\b\x1B=%");
+    key(0x00F1);  // ±
+    EXPECT_EQ(shown(), "Error");
+    EXPECT_EQ(display->status, CalcStatus::Error);
+    clickButton(4);  // 7
+    EXPECT_EQ(shown(), "Error");
+    clickButton(0);  // the C button
+    EXPECT_EQ(shown(), "0");
+    EXPECT_EQ(display->status, CalcStatus::First);
+    type("6*7=");
+    EXPECT_EQ(shown(), "42");
+}
+
+TEST_F(CalculatorTest, StatusFollowsTheKeys) {
+    EXPECT_EQ(display->status, CalcStatus::First);
+    EXPECT_EQ(display->pendingOperator, '=');
+    type("\b");
+    EXPECT_EQ(display->status, CalcStatus::Valid);
+    type("4");
+    type("*");
+    EXPECT_EQ(display->status, CalcStatus::First);
+    EXPECT_EQ(display->pendingOperator, '*');
+    EXPECT_EQ(display->operand, 4.0);
+    type("_");
+    EXPECT_EQ(display->status, CalcStatus::First);  // the sign alone does not start a number
+    EXPECT_EQ(shown(), "-4");
+    type("\r");
+    EXPECT_EQ(display->pendingOperator, 13);
+    EXPECT_EQ(display->operand, -4.0);
+}
+
+// Exact decimal arithmetic for checking: the value n / 10^scale.
+struct Decimal {
+    __int128 n = 0;
+    int scale = 0;
+};
+__int128 pow10(int k) {
+    __int128 r = 1;
+    while (k-- > 0) r *= 10;
+    return r;
+}
+std::string digits(__int128 v) {
+    if (v == 0) return "0";
+    std::string s;
+    while (v > 0) {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    }
+    return s;
+}
+std::string typed(const Decimal& d) {
+    std::string s = digits(d.n < 0 ? -d.n : d.n);
+    if (d.scale > 0) {
+        if (static_cast<int>(s.size()) <= d.scale) s.insert(0, static_cast<size_t>(d.scale + 1) - s.size(), '0');
+        s.insert(s.size() - static_cast<size_t>(d.scale), ".");
+    }
+    return s + (d.n < 0 ? "_" : "");
+}
+// What the display must show for a op b, or "" when the exact result lies so close to a
+// rounding boundary that the double arithmetic may land on either side.
+std::string expected(const Decimal& a, char op, const Decimal& b) {
+    __int128 p = 0, q = 1;
+    const int scale = std::max(a.scale, b.scale);
+    switch (op) {
+    case '+': p = a.n * pow10(scale - a.scale) + b.n * pow10(scale - b.scale), q = pow10(scale); break;
+    case '-': p = a.n * pow10(scale - a.scale) - b.n * pow10(scale - b.scale), q = pow10(scale); break;
+    case '*': p = a.n * b.n, q = pow10(a.scale + b.scale); break;
+    case '/':
+        if (b.n == 0) return "Error";
+        p = a.n * pow10(b.scale), q = b.n * pow10(a.scale);
+        if (q < 0) p = -p, q = -q;
+        break;
+    }
+    const bool negative = p < 0;
+    const __int128 m = negative ? -p : p;
+    const int integerDigits = static_cast<int>(digits(m / q).size());
+    const int decimals = std::clamp(15 - integerDigits, 0, 10);
+    const __int128 scaled = m * pow10(decimals);
+    __int128 shown = scaled / q;
+    const __int128 rest = scaled % q;
+    const double value = static_cast<double>(m) / static_cast<double>(q);
+    // Typing each operand and the operation round once each: 1.5 units of 2^-53 at most.
+    const double window = 3e-16 * value * std::pow(10.0, decimals);
+    if (std::fabs(static_cast<double>(rest) / static_cast<double>(q) - 0.5) < window) return "";
+    if (2 * rest >= q) ++shown;
+
+    std::string text = digits(shown);
+    if (static_cast<int>(text.size()) <= decimals) text.insert(0, static_cast<size_t>(decimals + 1) - text.size(), '0');
+    text.insert(text.size() - static_cast<size_t>(decimals), ".");
+    text.append(static_cast<size_t>(10 - decimals), '0');
+    if (text.size() >= 27) return "Error";
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    text = text.substr(0, 15);
+    return (negative && text != "0" ? "-" : "") + text;
+}
+
+TEST_F(CalculatorTest, ResultsAgreeWithExactArithmetic) {
+    uint32_t seed = 20240517;
+    auto next = [&](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    auto operand = [&]() {
+        Decimal d;
+        if (next(2) == 0) {
+            d.n = next(10000000);  // an integer of up to 7 digits
+        } else {
+            d.scale = 1 + static_cast<int>(next(3));  // up to 4 integer and 3 decimal digits
+            d.n = next(10000) * pow10(d.scale) + next(static_cast<uint32_t>(pow10(d.scale)));
+        }
+        if (next(4) == 0) d.n = -d.n;
+        if (next(40) == 0) d.n = 0;
+        return d;
+    };
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Decimal a = operand(), b = operand();
+        const char op = "+-*/"[next(4)];
+        const std::string want = expected(a, op, b);
+        if (want.empty()) continue;
+        type("C");
+        type(typed(a));
+        type(std::string(1, op));
+        type(typed(b));
+        type("=");
+        ASSERT_EQ(shown(), want) << typed(a) << " " << op << " " << typed(b);
+        ++checked;
+    }
+    // Only boundary cases are left out.
+    EXPECT_GT(checked, 500);
+}
+
+TEST_F(CalculatorTest, EscAndEnterActOnTheDisplayNotTheDialog) {
+    type("12");
+    EXPECT_EQ(key(keyEsc).what, EventKind::Nothing);
+    EXPECT_EQ(shown(), "1");
+    EXPECT_TRUE(top->pushed.empty());  // no Cancel command put back
+    type("+2");
+    EXPECT_EQ(key(keyEnter).what, EventKind::Nothing);
+    EXPECT_EQ(shown(), "3");
+    EXPECT_TRUE(top->pushed.empty());  // no Default broadcast put back
+    // Every key is consumed, meaningful or not.
+    EXPECT_EQ(key('x').what, EventKind::Nothing);
+    EXPECT_EQ(key(0x3B00).what, EventKind::Nothing);  // F1
+}
+
+TEST_F(CalculatorTest, ButtonsHandTheirCharacterToTheDisplay) {
+    // 7, 8, the point, 0, +, 1, =: button indexes into CalcKeyChars.
+    for (int i : {4, 5, 17, 16, 19, 12, 18}) clickButton(i);
+    EXPECT_EQ(shown(), "79");  // 78.0 + 1
+    clickButton(3);  // ±
+    EXPECT_EQ(shown(), "-79");
+    clickButton(13);  // 2
+    clickButton(1);   // backspace
+    EXPECT_EQ(shown(), "0");
+    clickButton(2);  // % with pending '=' computes nothing
+    EXPECT_EQ(shown(), "0");
+    EXPECT_TRUE(display->hasState(StateFlag::Focused));  // buttons never take the focus
+}
+
+TEST_F(CalculatorTest, ClickOnAnInactiveCalculatorActivatesAndPresses) {
+    auto* other = new Window(Rect(40, 0, 70, 10), "Other", 0);
+    top->insert(other);
+    ASSERT_EQ(top->current, other);
+    clickButton(4);  // 7
+    EXPECT_EQ(top->current, calc);
+    EXPECT_EQ(shown(), "7");
+}
+
+TEST_F(CalculatorTest, DisplayShowsTheSignBeforeTheNumber) {
+    type("5_");
+    EXPECT_EQ(text(5, 8, 26), "               -5 ");
+    type("C1234567890.12345");
+    EXPECT_EQ(text(5, 8, 26), "  1234567890.1234 ");
+}
+
+TEST_F(CalculatorTest, StoredDisplayKeepsItsStateAndOperand) {
+    type("100+25");
+    MemoryStream viewOnly;
+    viewOnly.put(display);
+    const std::vector<uint8_t>& b = viewOnly.bytes();
+    ASSERT_EQ(b.size(), 2u + 22u + 25u);
+    EXPECT_EQ(b[24], static_cast<uint8_t>(CalcStatus::Valid));
+    EXPECT_EQ(b[25], 2);  // the length of "25"
+    EXPECT_EQ(b[26], '2');
+    EXPECT_EQ(b[27], '5');
+    EXPECT_EQ(b[41], ' ');
+    EXPECT_EQ(b[42], '+');
+    const std::vector<uint8_t> hundred = {0x87, 0, 0, 0, 0, 0x48};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 43, b.end()), hundred);
+
+    MemoryStream s;
+    s.put(calc);
+    s.seek(0);
+    auto* loaded = s.get<Calculator>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(s.ok());
+    destroy(calc);
+    top->insert(loaded);
+    calc = loaded;
+    display = dynamic_cast<CalculatorDisplay*>(loaded->current);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->operand, 100.0);
+    EXPECT_EQ(shown(), "25");
+    type("=");
+    EXPECT_EQ(shown(), "125");
+    // A loaded calculator still works by its buttons.
+    clickButton(12);  // 1
+    EXPECT_EQ(shown(), "1");
+}
+
+TEST_F(CalculatorTest, DamagedNumberLengthIsCut) {
+    MemoryStream s;
+    display->store(s);
+    std::vector<uint8_t> bytes = s.bytes();
+    bytes[22 + 1] = 200;  // the length byte of number
+    MemoryStream in(bytes);
+    CalculatorDisplay loaded(in);
+    EXPECT_EQ(loaded.numberText().size(), maxCalcDigits);
+}
+
+}  // namespace
+}  // namespace ks
