@@ -91,6 +91,7 @@ bool ChangeDirDialog::valid(uint16_t command) {
 
 ChangeDirDialog* makeChangeDirDialog() {
     auto* d = new ChangeDirDialog(ChangeDirOption::HelpButton, 101);
+    d->helpContext = 32;
     return d;
 }
 

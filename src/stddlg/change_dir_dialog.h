@@ -43,8 +43,8 @@ private:
     void showDirectory(std::string d);
 };
 
-// The demonstration's Change dir dialog: with its help button and history 101. Run it
-// with runDialog (no data record).
+// The demonstration's Change dir dialog: with its help button, history 101 and help
+// context 32. Run it with runDialog (no data record).
 ChangeDirDialog* makeChangeDirDialog();
 
 }  // namespace ks

@@ -1,0 +1,7 @@
+#include "stddlg/globals.h"
+
+namespace ks {
+
+ColorIndexes* colorIndexes = nullptr;
+
+}  // namespace ks
