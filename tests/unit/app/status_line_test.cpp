@@ -1,0 +1,160 @@
+// Status line: the definitions by help context, drawing with disabled items and a hint,
+// keys turned into commands, presses and drags, and the stream form.
+#include <gtest/gtest.h>
+
+#include "app/registration.h"
+#include "app/status_line.h"
+#include "foundation/memory_stream.h"
+#include "foundation/type_ids.h"
+#include "views/view_test_support.h"
+
+namespace ks {
+namespace {
+
+using test::ViewTest;
+
+constexpr uint16_t cmOn = 100, cmOff = 101, cmHidden = 102, cmOther = 103;
+
+class HintedStatusLine : public StatusLine {
+public:
+    using StatusLine::StatusLine;
+    std::string hint(uint16_t h) override { return h == 7 ? "a hint for seven" : std::string(); }
+};
+
+class StatusLineTest : public ViewTest {
+protected:
+    StatusLine* line = nullptr;
+
+    void SetUp() override {
+        ViewTest::SetUp();
+        commandSet.disableCmd(cmOff);
+    }
+    // Contexts 0-9: "~F1~ On", "~F2~ Off" (disabled), F10 without text; 10-20: "~F3~ Other".
+    StatusDef* defs() {
+        return newStatusDef(0, 9,
+                   newStatusKey("~F1~ On", 0x3B00, cmOn,
+                   newStatusKey("~F2~ Off", 0x3C00, cmOff,
+                   newStatusKey("", 0x4400, cmHidden, nullptr))),
+               newStatusDef(10, 20, newStatusKey("~F3~ Other", 0x3D00, cmOther, nullptr), nullptr));
+    }
+    void makeLine(int width = 80) {
+        line = new HintedStatusLine(Rect(0, 29, static_cast<int16_t>(width), 30), defs());
+        top->insert(line);
+    }
+    void setContext(uint16_t h) {
+        top->helpContext = h;
+        modalTopView = top;
+        line->update();
+    }
+    Event key(uint16_t code) {
+        Event e;
+        e.what = EventKind::KeyDown;
+        e.keyDown.keyCode = code;
+        line->handleEvent(e);
+        return e;
+    }
+};
+
+TEST_F(StatusLineTest, DrawsItemsWithKeyNamesAndDisabledColours) {
+    makeLine();
+    EXPECT_EQ(text(29, 0, 22), " F1 On  F2 Off        ");
+    EXPECT_EQ(attr(1, 29), test::appAttr(4));  // F1: the highlighted part
+    EXPECT_EQ(attr(4, 29), test::appAttr(2));
+    EXPECT_EQ(attr(9, 29), test::appAttr(3));  // F2 Off: disabled, all in one colour
+    EXPECT_EQ(attr(12, 29), test::appAttr(3));
+}
+
+TEST_F(StatusLineTest, FollowsTheHelpContextAndShowsTheHint) {
+    makeLine();
+    setContext(15);
+    EXPECT_EQ(text(29, 0, 12), " F3 Other   ");
+    setContext(7);
+    EXPECT_EQ(text(29, 0, 35), " F1 On  F2 Off \xB3 a hint for seven  ");
+    // A context no definition covers: only the hint (none here).
+    setContext(50);
+    EXPECT_EQ(line->items, nullptr);
+    EXPECT_EQ(text(29, 0, 10), "          ");
+}
+
+TEST_F(StatusLineTest, ItemsThatDoNotFitAreSkippedAndNoHintFollows) {
+    // "F2 Off" would end at column 13 of 12; the hint would need two more columns.
+    makeLine(12);
+    setContext(7);
+    EXPECT_EQ(text(29, 0, 12), " F1 On      ");
+}
+
+TEST_F(StatusLineTest, KeysOfEnabledItemsBecomeCommands) {
+    makeLine();
+    Event e = key(0x3B00);
+    EXPECT_EQ(e.what, EventKind::CommandEvent);
+    EXPECT_EQ(e.message.command, cmOn);
+    // Disabled: the key passes on unchanged.
+    e = key(0x3C00);
+    EXPECT_EQ(e.what, EventKind::KeyDown);
+    // An item without text still has its key.
+    e = key(0x4400);
+    EXPECT_EQ(e.what, EventKind::CommandEvent);
+    EXPECT_EQ(e.message.command, cmHidden);
+    // A key of the other definition does nothing here.
+    e = key(0x3D00);
+    EXPECT_EQ(e.what, EventKind::KeyDown);
+}
+
+TEST_F(StatusLineTest, PressDragAndReleaseIssuesTheItemUnderThePress) {
+    makeLine();
+    // Pressing on "F1 On", dragging to "F2 Off" (disabled) and releasing: nothing.
+    top->mouse(EventKind::MouseMove, 10, 29);
+    top->mouse(EventKind::MouseUp, 10, 29);
+    Event e;
+    e.what = EventKind::MouseDown;
+    e.mouse.buttons = MouseButton::Left;
+    e.mouse.where = Point(2, 29);
+    line->handleEvent(e);
+    EXPECT_EQ(e.what, EventKind::Nothing);
+    EXPECT_TRUE(top->pushed.empty());
+
+    // Dragging from outside every item onto "F1 On": its command.
+    top->mouse(EventKind::MouseMove, 3, 29);
+    top->mouse(EventKind::MouseUp, 3, 29);
+    e.what = EventKind::MouseDown;
+    e.mouse.where = Point(40, 29);
+    line->handleEvent(e);
+    ASSERT_EQ(top->pushed.size(), 1u);
+    EXPECT_EQ(top->pushed.back().what, EventKind::CommandEvent);
+    EXPECT_EQ(top->pushed.back().message.command, cmOn);
+    // Drawn again with nothing selected.
+    EXPECT_EQ(attr(3, 29), test::appAttr(2));
+}
+
+TEST_F(StatusLineTest, StreamRoundTripKeepsTheDefinitions) {
+    if (findRegistration(TypeId::StatusLine) == nullptr) registerMenuTypes();
+    line = new StatusLine(Rect(0, 29, 80, 30), defs());
+    top->insert(line);
+    MemoryStream s;
+    s.put(line);
+    s.seek(0);
+    auto* copy = s.get<StatusLine>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(s.ok());
+    ASSERT_NE(copy->defs, nullptr);
+    EXPECT_EQ(copy->defs->max, 9);
+    EXPECT_EQ(stringView(copy->defs->items->next->text), "~F2~ Off");
+    EXPECT_EQ(copy->defs->items->next->next->text, nullptr);
+    EXPECT_EQ(copy->defs->items->next->next->keyCode, 0x4400);
+    EXPECT_EQ(copy->defs->next->min, 10);
+    EXPECT_EQ(copy->items, copy->defs->items);
+    destroy(copy);
+
+    // A damaged count is an error, not a huge allocation.
+    MemoryStream bad;
+    bad.put(line);
+    bad.seek(2 + 22);  // past the type id and the view record
+    bad.writeUInt16(0xFFFF);
+    bad.seek(0);
+    BaseObject* obj = bad.get();
+    EXPECT_FALSE(bad.ok());
+    destroy(obj);
+}
+
+}  // namespace
+}  // namespace ks
