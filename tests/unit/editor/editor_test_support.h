@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -46,12 +47,14 @@ inline void ensureMachine() {
     ready = true;
     maxHeapSize = 0x2000;
     initMemory();
-    std::string error;
-    ASSERT_TRUE(openScreen(error)) << error;
-    registerFoundationTypes();
-    registerViewTypes();
-    registerDialogTypes();
-    registerEditorTypes();
+    if (screenBuffer == nullptr) {
+        std::string error;
+        ASSERT_TRUE(openScreen(error)) << error;
+    }
+    if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
+    if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
+    if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
+    if (findRegistration(TypeId::Editor) == nullptr) registerEditorTypes();
 }
 
 // The program at the top of the tree: a desktop and nothing else; events come from the
@@ -62,10 +65,14 @@ public:
     std::deque<Event> script;
     std::optional<Event> pending;
     int overruns = 0;
+    // Called each time an event is asked for, before it is taken: a modal loop is then
+    // running and drawn, so a test can look at the screen.
+    std::function<void()> onGetEvent;
 
     ScriptedProgram() { initProgram(); }
 
     void getEvent(Event& e) override {
+        if (onGetEvent) onGetEvent();
         if (pending) {
             e = *pending;
             pending.reset();
@@ -83,6 +90,21 @@ public:
     }
     void putEvent(Event& e) override { pending = e; }
 
+    void key(uint16_t code) {
+        Event e;
+        e.what = EventKind::KeyDown;
+        e.keyDown.keyCode = code;
+        script.push_back(e);
+    }
+    void typeText(std::string_view s) {
+        for (char c : s) key(static_cast<uint8_t>(c));
+    }
+    void command(uint16_t c) {
+        Event e;
+        e.what = EventKind::CommandEvent;
+        e.message.command = c;
+        script.push_back(e);
+    }
     void mouse(uint16_t what, int x, int y, bool doubleClick = false) {
         Event e;
         e.what = what;
