@@ -1,0 +1,213 @@
+// The graphics demonstration run headless on the virtual clock: every step drawn in
+// turn (with a screenshot of each left in the build tree, gfxdemo_steps/), each keeping
+// to its viewport, the pixel step erasing all it drew, the palette restored, and the
+// dialog's keys: Enter for the next step, Esc and Enter ending a looping step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/globals.h"
+#include "gfxdemo/globals.h"
+#include "gfxdemo/graphics_demo.h"
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "views/view_test_support.h"
+
+namespace ks {
+namespace {
+
+namespace kb = platform::keyboard;
+namespace tm = platform::timer;
+
+// Stores keys into the keyboard buffer from the timer interrupt: each after the given
+// number of further ticks. A looping step sees it at the end of a pass.
+class KeysAfterTicks {
+public:
+    KeysAfterTicks(std::vector<std::pair<int, uint16_t>> keys) : keys_(std::move(keys)) {
+        hook_.handler = &tick;
+        hook_.context = this;
+        tm::installHook(hook_);
+    }
+    ~KeysAfterTicks() { tm::removeHook(hook_); }
+    size_t delivered() const { return next_; }
+
+private:
+    static void tick(tm::TimerHook& h) {
+        auto* self = static_cast<KeysAfterTicks*>(h.context);
+        if (self->next_ < self->keys_.size() && ++self->ticks_ >= self->keys_[self->next_].first) {
+            kb::storeKey(self->keys_[self->next_++].second);
+            self->ticks_ = 0;
+        }
+        tm::passOn(h);
+    }
+    tm::TimerHook hook_;
+    std::vector<std::pair<int, uint16_t>> keys_;
+    size_t next_ = 0;
+    int ticks_ = 0;
+};
+
+// The top group reads keys from the keyboard buffer as the driver does, so that a key
+// a looping step left waiting reaches the dialog next.
+class KeyboardTop : public test::TopGroup {
+public:
+    void getEvent(Event& e) override {
+        if (pushed.empty() && kb::keyPressed()) {
+            e.clear();
+            e.what = EventKind::KeyDown;
+            e.keyDown.keyCode = kb::readKey();
+            return;
+        }
+        TopGroup::getEvent(e);
+    }
+};
+
+class GraphicsDemo : public test::ViewTest {
+protected:
+    void SetUp() override {
+        test::ViewTest::SetUp();
+        tm::startClock({2024, 5, 17, 9, 30, 0}, true);
+        kb::discardKeys();
+        SetMaxima();
+    }
+    void TearDown() override {
+        kb::discardKeys();
+        test::ViewTest::TearDown();
+    }
+    void SetMaxima() {
+        maxX = (screenWidth - 4) * 8;
+        maxY = (screenHeight - 4) * fontHeight;
+    }
+    // The area every step keeps to: the header's viewport.
+    bool inArea(int x, int y) const { return x >= 16 && x <= maxX && y >= 3 * fontHeight && y <= maxY; }
+    static std::vector<uint8_t> screen() {
+        std::vector<uint8_t> s;
+        for (int y = 0; y < platform::display::height(); ++y)
+            s.insert(s.end(), platform::display::row(y), platform::display::row(y) + platform::display::width());
+        return s;
+    }
+    static void noise(uint32_t seed) {
+        for (int y = 0; y < platform::display::height(); ++y)
+            for (int x = 0; x < platform::display::width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                platform::display::row(y)[x] = uint8_t(seed >> 27 & 15);
+            }
+    }
+    int maxX = 0, maxY = 0;
+};
+
+TEST_F(GraphicsDemo, EveryStepDrawsInsideItsAreaAndLeavesAScreenshot) {
+    const std::filesystem::path dir = "gfxdemo_steps";
+    std::filesystem::create_directories(dir);
+    demoStep = 0;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint16_t n = 0; n <= 24; ++n) {
+        noise(n + 1);
+        const std::vector<uint8_t> before = screen();
+        {
+            KeysAfterTicks keys({{3, Key::Enter}});  // ends a looping step after a few passes
+            runStep(n);
+        }
+        EXPECT_EQ(demoStep, n + 1);
+        const std::vector<uint8_t> after = screen();
+        int inside = 0;
+        for (int y = 0; y < platform::display::height(); ++y)
+            for (int x = 0; x < platform::display::width(); ++x) {
+                const size_t i = size_t(y) * platform::display::width() + x;
+                if (inArea(x, y)) inside += after[i] != 0;
+                else if (after[i] != before[i]) ADD_FAILURE() << "step " << n << " drew outside at " << x << "," << y;
+            }
+        EXPECT_GT(inside, 500) << "step " << n << " drew little";
+        for (size_t k = 0; k < pictures.size(); ++k) EXPECT_NE(after, pictures[k]) << "steps " << k << " and " << n;
+        pictures.push_back(after);
+        char name[32];
+        std::snprintf(name, sizeof name, "step_%02d.png", int(n));
+        EXPECT_TRUE(platform::host::writeScreenshot((dir / name).string()));
+        // The palette step gives the palette back.
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(platform::display::paletteRegister(i), platform::display::standardPalette[i]);
+        kb::discardKeys();
+        // The viewport is the whole screen again, without clipping.
+        platform::graphics::ViewPortType v;
+        platform::graphics::GetViewSettings(v);
+        EXPECT_EQ(v.x1, 0);
+        EXPECT_EQ(v.x2, platform::graphics::GetMaxX());
+        EXPECT_FALSE(v.clip);
+    }
+}
+
+TEST_F(GraphicsDemo, PixelStepErasesEverythingItPlotted) {
+    const uint64_t changesBefore = platform::display::changeCount();
+    {
+        KeysAfterTicks keys({{4, Key::Enter}});
+        runStep(7);
+        EXPECT_EQ(keys.delivered(), 1u);
+    }
+    // Several passes ran, each plotting 2000 pixels and erasing them again.
+    EXPECT_GT(platform::display::changeCount() - changesBefore, 2 * 4000u);
+    const int th = 8;
+    for (int y = th + 3 * fontHeight + 5; y <= maxY - th - 5; ++y)
+        for (int x = 17; x <= maxX - 1; ++x) ASSERT_EQ(platform::display::row(y)[x], 0) << x << "," << y;
+}
+
+TEST_F(GraphicsDemo, EscDuringALoopingStepEndsTheDemonstration) {
+    auto* top2 = new KeyboardTop;
+    auto* dialog = new GraphicsDemoWindow;
+    demoStep = 2;
+    kb::storeKey(Key::Enter);
+    KeysAfterTicks keys({{3, Key::Esc}});
+    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    EXPECT_EQ(demoStep, 3);
+    EXPECT_EQ(keys.delivered(), 1u);
+    EXPECT_EQ(top2->overruns, 0);
+    destroy(dialog);
+    destroy(top2);
+}
+
+TEST_F(GraphicsDemo, EnterDuringALoopingStepRunsTheNextAtOnce) {
+    auto* top2 = new KeyboardTop;
+    auto* dialog = new GraphicsDemoWindow;
+    demoStep = 2;
+    kb::storeKey(Key::Enter);
+    KeysAfterTicks keys({{3, Key::Enter}, {3, Key::Esc}});
+    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    EXPECT_EQ(demoStep, 4);  // steps 2 and 3 ran
+    destroy(dialog);
+    destroy(top2);
+}
+
+TEST_F(GraphicsDemo, EnterAfterTheLastStepClosesTheDialog) {
+    auto* top2 = new KeyboardTop;
+    auto* dialog = new GraphicsDemoWindow;
+    demoStep = 24;
+    kb::storeKey(Key::Enter);
+    kb::storeKey(Key::Enter);
+    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    EXPECT_EQ(demoStep, 25);
+    EXPECT_EQ(top2->overruns, 0);
+    destroy(dialog);
+    destroy(top2);
+}
+
+TEST_F(GraphicsDemo, DialogCoversMostOfTheScreenWithABlackInterior) {
+    auto* dialog = new GraphicsDemoWindow;
+    EXPECT_EQ(dialog->getBounds(), Rect(1, 1, screenWidth - 3, screenHeight - 4));
+    EXPECT_EQ(dialog->getTitle(80), "PXL DEMO");
+    EXPECT_EQ(dialog->flags & WindowFlag::Move, 0);
+    EXPECT_EQ(demoStep, 0);
+    top->insert(dialog);
+    // The interior: inside the frame, which runs along columns 1 and screenWidth - 5
+    // and rows 1 and screenHeight - 5.
+    for (int y = 2; y < screenHeight - 5; ++y)
+        for (int x = 2; x < screenWidth - 5; ++x) {
+            EXPECT_EQ(ch(x, y), ' ');
+            EXPECT_EQ(attr(x, y), 0x01);
+        }
+    destroy(dialog);
+}
+
+}  // namespace
+}  // namespace ks
