@@ -1,5 +1,6 @@
 // The host: options, start-up, the pump, presenting and the end of headless runs.
 #include "platform/host.h"
+#include "platform/utf8.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -286,54 +287,6 @@ void resume() {
 }
 
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 character at text[i], moving i past it; a malformed byte
-// decodes as U+FFFD and moves one byte.
-char32_t nextUtf8(const std::string& text, size_t& i) {
-    const auto b = uint8_t(text[i]);
-    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (b >= 0x80 && extra == 0) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t u = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    if (i + extra >= text.size() && extra > 0) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = uint8_t(text[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        u = (u << 6) | (c & 0x3F);
-    }
-    i += 1 + extra;
-    return u;
-}
-
-}  // namespace
-
 std::string cp437ToUtf8(const std::string& cp437) {
     std::string out;
     out.reserve(cp437.size());
@@ -348,7 +301,7 @@ std::string utf8ToCp437(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t u = nextUtf8(utf8, i);
+        const char32_t u = decodeUtf8(utf8, i);
         uint8_t c = '?';
         if (u < 0x20) {
             c = uint8_t(u);

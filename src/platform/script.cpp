@@ -1,5 +1,6 @@
 // The script player, key names and the screen dumps.
 #include "platform/script.h"
+#include "platform/utf8.h"
 
 #include <sys/stat.h>
 
@@ -43,38 +44,6 @@ const NamedKey namedKeys[] = {
     {"f7", 0x41, false},      {"f8", 0x42, false},      {"f9", 0x43, false},       {"f10", 0x44, false},
     {"f11", 0x57, false},     {"f12", 0x58, false},     {"plus", 0x0D, false},
 };
-
-// Decodes one UTF-8 character; malformed bytes give U+FFFD.
-char32_t decodeUtf8(const std::string& s, size_t& i) {
-    unsigned char b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t u = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        u = u << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return u;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
-}
 
 bool parseInt(const std::string& s, long lo, long hi, int& out) {
     if (s.empty() || s.size() > 9) return false;
