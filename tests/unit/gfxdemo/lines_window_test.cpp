@@ -267,6 +267,30 @@ TEST_F(LinesTest, MovingTheMousePausesTheAnimationFor500IdleCalls) {
     destroy(w);
 }
 
+TEST_F(LinesTest, WithThe14RowFontTheLastBandStopsAtTheBitmapEnd) {
+    // A band is 140 pixel rows then, while the boxes use up to 159: the last band's
+    // lower rows fall beyond the bitmap and are not drawn. The memory behind the bitmap
+    // (made for 16-row cells) must stay untouched.
+    const uint8_t savedHeight = fontHeight;
+    fontHeight = 14;
+    const size_t used = size_t(32) * 60 * 14, made = size_t(32) * 60 * savedHeight;
+    std::memset(bitmapMemory + used, 0xA5, made - used);
+    std::vector<LinesWindow*> windows;
+    for (int i = 0; i < 6; ++i) windows.push_back(open(0, 0));
+    auto* last = static_cast<LinesView*>(windows.back()->current);
+    EXPECT_EQ(last->band, 50);
+    bool reachedEnd = false;
+    for (int step = 0; step < 300; ++step) {
+        last->animate();
+        for (auto& box : last->lines) reachedEnd = reachedEnd || box[1] >= 140 || box[3] >= 140;
+    }
+    EXPECT_TRUE(reachedEnd);
+    for (size_t i = used; i < made; ++i) ASSERT_EQ(bitmapMemory[i], 0xA5) << i;
+    EXPECT_FALSE(getPixelBit(10, 60 * 14));
+    for (LinesWindow* w : windows) destroy(w);
+    fontHeight = savedHeight;
+}
+
 // ---- on the screen ----
 
 TEST_F(LinesTest, ViewShowsItsBandAsGraphicCellsOverlappedAndShadowed) {
