@@ -24,7 +24,7 @@ Desktop::Desktop(const Rect& bounds) : Group(bounds) {
 }
 
 Desktop::Desktop(Stream& s) : Group(s) {
-    getPeerViewPtr(s, background);
+    background = dynamic_cast<Background*>(getSubViewPtr(s));
     tileColumnsFirst = s.readBool();
 }
 

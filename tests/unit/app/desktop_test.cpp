@@ -5,6 +5,9 @@
 
 #include "app/background.h"
 #include "app/desktop.h"
+#include "app/registration.h"
+#include "foundation/memory_stream.h"
+#include "foundation/type_ids.h"
 #include "views/view_test_support.h"
 #include "views/window.h"
 
@@ -157,6 +160,31 @@ TEST_F(DesktopTest, NextAndPrevMoveTheFocus) {
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_NE(desk->current, b);
     (void)a;
+}
+
+TEST_F(DesktopTest, StreamRoundTripKeepsWindowsBackgroundAndLayoutChoice) {
+    if (findRegistration(TypeId::Background) == nullptr) registerAppTypes();
+    auto* plain = new Desktop(Rect(0, 1, 80, 24));
+    plain->tileColumnsFirst = true;
+    plain->background->pattern = 0xB1;
+    plain->insert(new Window(Rect(1, 1, 30, 9), "first", 1));
+    plain->insert(new Window(Rect(2, 2, 40, 12), "second", 3));
+    MemoryStream s;
+    s.put(plain);
+    destroy(plain);
+    s.seek(0);
+    auto* copy = s.get<Desktop>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(s.ok());
+    ASSERT_NE(copy->background, nullptr);
+    EXPECT_EQ(static_cast<View*>(copy->background), copy->last);
+    EXPECT_EQ(copy->background->pattern, 0xB1);
+    EXPECT_TRUE(copy->tileColumnsFirst);
+    auto* front = dynamic_cast<Window*>(copy->first());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->number, 3);
+    EXPECT_EQ(front->getBounds(), Rect(2, 2, 40, 12));
+    destroy(copy);
 }
 
 }  // namespace
