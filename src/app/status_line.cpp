@@ -13,8 +13,6 @@ namespace {
 
 const uint8_t statusPalette[] = {6, 2, 3, 4, 5, 6, 7};
 
-constexpr size_t maxStatusTextLength = 31;
-
 template <class T>
 T* allocRecord() {
     return new (getMem(sizeof(T))) T();
@@ -37,7 +35,9 @@ constexpr uint16_t maxStreamedCount = 1024;
 StatusItem* newStatusKey(std::string_view text, uint16_t keyCode, uint16_t command, StatusItem* next) {
     StatusItem* p = allocRecord<StatusItem>();
     p->next = next;
-    p->text = makeString(text.substr(0, maxStatusTextLength));
+    // Kept whole (up to 255 characters): the demonstration's instruction for the graphics
+    // demonstration is longer than a menu text may be, and the drawing cuts at the edge.
+    p->text = makeString(text);
     p->keyCode = keyCode;
     p->command = command;
     return p;
