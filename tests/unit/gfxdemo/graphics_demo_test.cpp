@@ -12,7 +12,9 @@
 #include "driver/globals.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/graphics_demo.h"
+#include "driver/screen.h"
 #include "platform/display.h"
+#include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -137,6 +139,54 @@ TEST_F(GraphicsDemo, EveryStepDrawsInsideItsAreaAndLeavesAScreenshot) {
         EXPECT_EQ(v.x2, platform::graphics::GetMaxX());
         EXPECT_FALSE(v.clip);
     }
+}
+
+// The steps on the other screens: EGA (640 x 350, 14-row cells, tall pixels) and the
+// VESA screens. Each keeps to its area there too. The VGA screen is restored after.
+TEST(GraphicsDemoScreens, EveryStepKeepsToItsAreaOnEgaAndVesa) {
+    struct Screen {
+        platform::display::Adapter adapter;
+        std::vector<std::string> params;
+        int width, height;
+    };
+    const Screen screens[] = {{platform::display::Adapter::Ega, {}, 640, 350},
+                              {platform::display::Adapter::Vga, {"/1"}, 800, 600},
+                              {platform::display::Adapter::Vga, {"/2"}, 1024, 768}};
+    tm::startClock({2024, 5, 17, 9, 30, 0}, true);
+    for (const Screen& sc : screens) {
+        resetScreenForTests();
+        platform::display::setAdapter(sc.adapter);
+        platform::dos::setParameters("/ksdemo", sc.params);
+        std::string error;
+        ASSERT_TRUE(openScreen(error)) << error;
+        ASSERT_EQ(platform::display::width(), sc.width);
+        ASSERT_EQ(platform::display::height(), sc.height);
+        const int maxX = (screenWidth - 4) * 8, maxY = (screenHeight - 4) * fontHeight;
+        for (uint16_t n = 0; n <= 24; ++n) {
+            for (int y = 0; y < sc.height; ++y)
+                for (int x = 0; x < sc.width; ++x) platform::display::row(y)[x] = uint8_t((x * 7 + y * 3 + n) & 15);
+            {
+                KeysAfterTicks keys({{2, Key::Enter}});
+                runStep(n);
+            }
+            kb::discardKeys();
+            int inside = 0, outside = 0;
+            for (int y = 0; y < sc.height; ++y)
+                for (int x = 0; x < sc.width; ++x) {
+                    const uint8_t p = platform::display::row(y)[x];
+                    if (x >= 16 && x <= maxX && y >= 3 * fontHeight && y <= maxY) inside += p != 0;
+                    else outside += p != uint8_t((x * 7 + y * 3 + n) & 15);
+                }
+            EXPECT_EQ(outside, 0) << sc.width << " x " << sc.height << " step " << n;
+            EXPECT_GT(inside, 300) << sc.width << " x " << sc.height << " step " << n;
+        }
+    }
+    resetScreenForTests();
+    platform::display::setAdapter(platform::display::Adapter::Vga);
+    platform::dos::setParameters("/ksdemo", {});
+    std::string error;
+    ASSERT_TRUE(openScreen(error)) << error;
+    ASSERT_EQ(screenWidth, 80);
 }
 
 TEST_F(GraphicsDemo, PixelStepErasesEverythingItPlotted) {
