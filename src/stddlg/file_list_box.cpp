@@ -34,13 +34,15 @@ bool addRecord(FileCollection& c, SearchRecord* r) {
         return false;
     }
     if (c.count == c.limit) {
-        const int grown = std::min<int>(std::max<int>(c.limit * 2, 5), maxCollectionSize);
+        // Grows by a quarter: few copies for large directories, and a small peak while
+        // the old and the new array are both held.
+        const int grown = std::min<int>(c.limit + std::max<int>(c.limit / 4, 5), maxCollectionSize);
         {
             SoftAllocation soft;
             c.setLimit(static_cast<int16_t>(grown));
         }
         if (c.count == c.limit || lowMemory()) {
-            // Leave the margin as it was found: a grown array is kept only if it fits.
+            // No room for more entries while keeping the reserve's margin.
             freeMem(r);
             return false;
         }

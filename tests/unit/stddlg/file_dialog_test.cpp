@@ -269,6 +269,36 @@ TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
     for (void* b : blocks) freeMem(b);
 }
 
+// The demonstration runs with a 128 KB heap, of which 124,920 bytes are free after
+// start-up (its heap gadget's figure). With that much left, a directory of 3000 files
+// does not fit: reading stops with "Too many files." and shows the first entries.
+TEST_F(FileDialogTest, AtTheDemonstrationsFreeHeapThreeThousandFilesDoNotAllFit) {
+    for (int i = 0; i < 3000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+    constexpr uint32_t demoFree = 124920;
+    std::vector<void*> blocks;
+    {
+        SoftAllocation soft;
+        for (uint32_t step : {16384u, 1024u, 64u}) {
+            while (memAvail() > demoFree + step + 64) {
+                void* b = getMem(step);
+                if (b == nullptr) break;
+                blocks.push_back(b);
+            }
+        }
+    }
+    ASSERT_LE(memAvail(), demoFree + 200);
+    open();
+    const int read = dlg->fileList->range;
+    RecordProperty("entriesReadWithDemoHeap", read);
+    ASSERT_EQ(app->messages.size(), 1u);
+    EXPECT_EQ(app->messages[0], "Warning: Too many files.");
+    EXPECT_GE(read, 2000);  // a directory of 2000 files still fits
+    EXPECT_LT(read, 3000);
+    destroy(dlg);
+    dlg = nullptr;
+    for (void* b : blocks) freeMem(b);
+}
+
 TEST_F(FileDialogTest, WildDataRecordRereadsForThePattern) {
     stddlg_test::writeFile(box / "work" / "x.cpp");
     stddlg_test::writeFile(box / "work" / "y.txt");
@@ -279,6 +309,31 @@ TEST_F(FileDialogTest, WildDataRecordRereadsForThePattern) {
     EXPECT_EQ(dlg->wildCard, "*.cpp");
     EXPECT_EQ(listed(), (std::vector<std::string>{"x.cpp", "..\\"}));
     EXPECT_EQ(dlg->current, reinterpret_cast<View*>(dlg->fileName));
+}
+
+int criticalCalls = 0;
+int cancelCritical(int, int) {
+    ++criticalCalls;
+    return 1;  // cancel
+}
+
+TEST_F(FileDialogTest, DrivesWithoutDiskAreReportedNotRead) {
+    open();
+    criticalCalls = 0;
+    const auto previous = platform::dos::setCriticalErrorHook(cancelCritical);
+    // A bare drive is tested without touching it; a folder on it raises the critical
+    // error once, which is cancelled; both end in the same message.
+    EXPECT_FALSE(accept("A:*.*"));
+    EXPECT_EQ(criticalCalls, 0);
+    EXPECT_FALSE(accept("B:\\games\\*.*"));
+    EXPECT_EQ(criticalCalls, 1);
+    platform::dos::setCriticalErrorHook(previous);
+    ASSERT_EQ(app->messages.size(), 2u);
+    EXPECT_EQ(app->messages[1], "Error: Invalid drive or directory.");
+    EXPECT_EQ(toString(dlg->directory), "C:\\work\\");
+    EXPECT_FALSE(driveValid('A'));
+    EXPECT_TRUE(driveValid('c'));
+    EXPECT_EQ(platform::dos::currentDrive(), 2);
 }
 
 TEST_F(FileDialogTest, RunsModallyUntilAValidNameIsChosen) {
