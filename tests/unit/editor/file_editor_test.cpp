@@ -257,6 +257,12 @@ TEST_F(FileEditorTest, IndicatorShowsModifiedMarkAndLineColumn) {
     for (int i = 0; i < 123; ++i) type(w->editor, "x");
     EXPECT_EQ(text(28, 2, 16), "\x0F\xCD\xCD\xCD\xCD 2:124 \xCD\xCD");
     EXPECT_EQ(ch(9, 28), ':');
+    // While the window is dragged the indicator takes the frame's single line.
+    w->setState(StateFlag::Dragging, true);
+    EXPECT_EQ(ch(3, 28), 0xC4);
+    EXPECT_EQ(ch(0, 28), 0xC0);
+    w->setState(StateFlag::Dragging, false);
+    EXPECT_EQ(ch(3, 28), 0xCD);
     // Saving clears the mark.
     dialogs.answers = {Command::OK};
     dialogs.saveAsName = "I.TXT";
