@@ -10,6 +10,7 @@
 #include "app/standard_menus.h"
 #include "app/status_line.h"
 #include "demo/accessories_registration.h"
+#include "demo/demo_help.h"
 #include "demo/demo_palette.h"
 #include "demo/gadgets.h"
 #include "dialogs/button.h"
@@ -192,8 +193,13 @@ void DemoApp::filterEvent(Event& e) {
 
 void DemoApp::getEvent(Event& e) {
     Application::getEvent(e);
-    // The Help command is answered here, inside every modal loop, once the help window
-    // exists; until then it goes on through the tree unanswered.
+    // Help is answered here, inside every modal loop, for the focused view; a Help
+    // while the help window is open goes on through the tree unanswered.
+    if (e.what == EventKind::CommandEvent && e.message.command == Command::Help && !helpInUse) {
+        helpInUse = true;
+        if (openHelp(activeHelpContext())) clearEvent(e);
+        helpInUse = false;
+    }
 }
 
 void DemoApp::handleEvent(Event& e) {
