@@ -37,6 +37,10 @@ bool openHelp(uint16_t context) {
         destroy(file);
         return false;
     }
+    // Only read here: a file without the signature (an empty help file) is not
+    // written back when the window closes, which on a write-protected drive would
+    // raise the critical-error prompt.
+    file->modified = false;
     View* w = application->approveView(new HelpWindow(file, context));
     if (w != nullptr) {
         application->runModal(w);
