@@ -69,6 +69,9 @@ public:
     static std::string helpFileName();
 
 private:
+    // The help window on the focused view's help context, run modally; false (after
+    // saying so) when the help file cannot be read.
+    bool showHelp();
     // The command-line arguments: files to open, wildcards for the Open dialog.
     void openCommandLine();
     // A hidden test aid: KSDEMO_TEST_WINDOWS=N opens N plain, tileable windows at
