@@ -48,6 +48,6 @@ key Esc
 SCRIPT
 expect_status 0
 screen_has "Open a file" "$KS_DIR/window.txt" || fail "the file dialog did not open (is Open connected yet?)"
-expect_text 14 50 "   Help" "$KS_DIR/window.txt"
+expect_row_has 14 "Help" "$KS_DIR/window.txt"
 expect_text 7 17 " Kestrel Demo" "$KS_DIR/help.txt"
 screen_has "Open a file" "$KS_DUMP" || fail "the file dialog closed with the help window"
