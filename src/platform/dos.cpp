@@ -802,6 +802,16 @@ uint16_t SafeReplace::commit(const std::string& backupPath) {
             abort();
             return r != DosError::None ? r : DosError::NotSameDevice;
         }
+    }
+    // A backup name that is the file itself (or another link to it) would unlink the
+    // old file before anything replaced it: the file is then saved without a backup.
+    struct stat backupStat;
+    if (!backupHost.empty() &&
+        (backupHost == target_ || (::stat(backupHost.c_str(), &backupStat) == 0 &&
+                                   backupStat.st_dev == st.st_dev && backupStat.st_ino == st.st_ino))) {
+        backupHost.clear();
+    }
+    if (!backupHost.empty()) {
         if (::unlink(backupHost.c_str()) != 0 && errno != ENOENT) {
             int e = errno;
             abort();

@@ -347,6 +347,17 @@ TEST_F(Drives, SafeReplaceKeepsPermissionsAndMakesTheBackup) {
     EXPECT_TRUE(fs::exists(box / "home" / "ann" / "fresh.txt"));
 }
 
+TEST_F(Drives, SafeReplaceWithTheFileItselfAsBackupKeepsTheFile) {
+    fs::path target = box / "home" / "ann" / "notes.txt";
+    ASSERT_EQ(ds::replaceFile("notes.txt", "new text", 8, "notes.txt"), 0);
+    EXPECT_EQ(readText(target), "new text");
+    // Another link to the same file counts as the file itself.
+    fs::create_hard_link(target, box / "home" / "ann" / "NOTES.BAK");
+    ASSERT_EQ(ds::replaceFile("notes.txt", "third", 5, "NOTES.BAK"), 0);
+    EXPECT_EQ(readText(target), "third");
+    EXPECT_EQ(readText(box / "home" / "ann" / "NOTES.BAK"), "new text");
+}
+
 TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
     fs::path target = box / "home" / "ann" / "notes.txt";
     // A write that fails half-way (the file size limit stands in for a full disk).
