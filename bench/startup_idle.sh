@@ -39,11 +39,14 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb missing: no windowed figures"
     exit 0
 fi
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xpid=$!
-for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+n=""
+for _ in $(seq 400); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+done
 export DISPLAY=":$n" SDL_VIDEODRIVER=x11
 
 # The preloaded library: the first SDL_RenderPresent writes the time (ns) to a file.
