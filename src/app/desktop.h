@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "app/background.h"
 #include "views/group.h"
 
 namespace ks {
-
-class Background;
 
 class Desktop : public Group {
 public:
