@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,34 @@ TEST_F(HelpViewerTest, DamagedFilesShowTheFallbackTopic) {
             EXPECT_TRUE(test::isFallback(*viewer->topic)) << "file " << n;
             EXPECT_EQ(row(1).substr(0, 35), test::fallbackLine) << "file " << n;
         }
+        destroy(w);
+    }
+}
+
+TEST_F(HelpViewerTest, MutatedFilesKeepTheSelectionOnAReference) {
+    HelpCompilation c = compileHelpSource(testSource(), {});
+    ASSERT_TRUE(c.ok());
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes = c.file;
+        const int changes = 1 + int(next() % 8);
+        for (int i = 0; i < changes; ++i) bytes[next() % bytes.size()] = uint8_t(next());
+        auto* w = new HelpWindow(new HelpFile(new MemoryStream(bytes)), uint16_t(1 + next() % 3));
+        top->insert(w);
+        viewer = w->viewer();
+        ASSERT_NE(viewer, nullptr);
+        for (uint16_t k : {Key::Tab, Key::Tab, Key::ShiftTab, Key::Enter, Key::Down, Key::Right, Key::Tab, Key::Enter}) {
+            key(k);
+            const int16_t refs = viewer->topic->getNumCrossRefs();
+            ASSERT_GE(refs, 0) << "round " << round;
+            EXPECT_TRUE(viewer->selected >= 1 && viewer->selected <= std::max<int16_t>(refs, 1)) << "round " << round;
+            EXPECT_EQ(viewer->limit.y, viewer->topic->numLines()) << "round " << round;
+        }
+        click(3, 1, true);
         destroy(w);
     }
 }
