@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "app/commands.h"
 #include "app/desktop.h"
@@ -17,6 +18,9 @@
 #include "foundation/memory_stream.h"
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
+#include "foundation/type_ids.h"
+#include "views/group.h"
+#include "views/list_pane.h"
 #include "views/view.h"
 
 namespace ks {
@@ -31,6 +35,18 @@ namespace dos = platform::dos;
 constexpr uint16_t desktopBufferSize = 1024;
 
 void showError(const char* text) { messageBox(text, MessageBoxFlag::Error | MessageBoxFlag::OKButton); }
+
+// Whether a view read from the file, or one of its subviews, is a plain list pane: its
+// items are known only to the types derived from it, so it cannot be shown, and only a
+// damaged file holds one.
+bool holdsPlainListPane(View* v) {
+    if (typeid(*v) == typeid(ListPane)) return true;
+    auto* g = dynamic_cast<Group*>(v);
+    if (g == nullptr) return false;
+    bool found = false;
+    g->forEach([&found](View* sub) { found = found || holdsPlainListPane(sub); });
+    return found;
+}
 
 // Takes a stored palette over: as many entries as both have, so that a palette of
 // another length can neither overrun the live one nor change its length.
@@ -63,6 +79,7 @@ bool loadWindows(Stream& s) {
     // and leaves the stream in error, which ends the list. A view whose record ran into
     // the error is made of zeros where the file was damaged: it is not shown either.
     for (View* v = s.get<View>(); v != nullptr; v = s.get<View>()) {
+        if (s.ok() && holdsPlainListPane(v)) s.error(StreamStatus::GetError, static_cast<int16_t>(TypeId::ListPane));
         if (!s.ok()) {
             destroy(v);
             break;

@@ -41,6 +41,7 @@
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
+#include "views/list_pane.h"
 #include "views/view_test_support.h"
 
 namespace ks {
@@ -432,6 +433,30 @@ TEST_F(DesktopFileTest, WindowsBeforeADamagedRecordStay) {
     EXPECT_FALSE(retrieveDesktop());
     EXPECT_TRUE(shown(*app, desktopReadError));
     for (View* v : windows()) EXPECT_EQ(dynamic_cast<CalendarWindow*>(v), nullptr);
+}
+
+// A plain list pane knows no items and cannot be drawn; a file that holds one inside a
+// window is damaged. The windows before it stay, the window holding it is not shown.
+TEST_F(DesktopFileTest, AWindowHoldingAPlainListPaneIsRefused) {
+    auto* odd = new Window(Rect(0, 0, 30, 10), "Odd", 0);
+    odd->insert(new ListPane(Rect(1, 1, 20, 8), 1, nullptr, nullptr));
+    auto* cal = new CalendarWindow;
+    MemoryStream s;
+    s.write(desktopSignature, desktopSignatureSize);
+    s.put(cal);
+    s.put(odd);
+    s.put(nullptr);
+    s.writeStr(demoPalette());
+    s.writeUInt8(0);
+    storeHistory(s);
+    destroy(odd);
+    destroy(cal);
+    writeBytes(dir / desktopFileName, s.bytes());
+
+    EXPECT_FALSE(retrieveDesktop());
+    EXPECT_TRUE(shown(*app, desktopReadError));
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_NE(dynamic_cast<CalendarWindow*>(windows()[0]), nullptr);
 }
 
 TEST_F(DesktopFileTest, PaletteOfAnotherLengthChangesOnlyTheEntriesItHas) {

@@ -1,0 +1,138 @@
+// Arbitrary bytes after a valid signature retrieved as a desktop file into the running
+// demonstration, every streamable type registered. Damaged input must end in one of the
+// desktop file's messages (or none) with the program going on: no modal view left, the
+// desktop's windows drawable and storable again, each window that was read written
+// back as the registered type it is. Between inputs the desktop is emptied and the
+// memory reserve must be back where it was.
+//
+// Edit windows name files; the drive C: is a folder of its own holding two small
+// files, so that the editors find something to read and nothing else can be reached.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/desktop.h"
+#include "app/globals.h"
+#include "app/history.h"
+#include "demo/demo_app.h"
+#include "demo/demo_palette.h"
+#include "demo/desktop_file.h"
+#include "demo/editor_prompts.h"
+#include "demo/type_registration.h"
+#include "editor/globals.h"
+#include "foundation/memory.h"
+#include "foundation/memory_stream.h"
+#include "platform/dos.h"
+#include "stddlg/color_items.h"
+#include "stddlg/globals.h"
+#include "views/globals.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// The demonstration with a user who answers every box with Esc. A loop that goes on
+// asking is ended.
+class FuzzDemo : public ks::DemoApp {
+public:
+    int asked = 0;
+    void getEvent(ks::Event& e) override {
+        e.clear();
+        if (++asked > 50) {
+            if (ks::View* m = modalView(); m != nullptr && m != this) m->endModal(ks::Command::Cancel);
+            e.what = ks::EventKind::MouseUp;
+            return;
+        }
+        e.what = ks::EventKind::KeyDown;
+        e.keyDown.keyCode = ks::Key::Esc;
+    }
+};
+
+FuzzDemo* app = nullptr;
+
+void setUp() {
+    char tmpl[] = "/tmp/ks-fuzz-desktop.XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    check(made != nullptr);
+    const std::filesystem::path dir = made;
+    std::ofstream(dir / "a.txt") << "first line\nsecond line\nthird line\n";
+    std::string longer;
+    for (int i = 0; i < 200; ++i) longer += "A line of the longer file, number " + std::to_string(i) + "\r\n";
+    std::ofstream(dir / "b.txt") << longer;
+    platform::dos::configureDrives("C=" + dir.string(), dir.string(), "");
+    app = new FuzzDemo;
+    ks::registerAllStreamTypes();
+    ks::editorDialog = &ks::editorDialogCallback;
+}
+
+// Every window goes; the palette, the colour positions and the histories start again.
+void clearDesktop() {
+    std::vector<ks::View*> views;
+    ks::desktop->forEach([&views](ks::View* v) {
+        if (v != ks::desktop->background) views.push_back(v);
+    });
+    for (ks::View* v : views) ks::destroy(v);
+    ks::resetDemoPalette();
+    ks::freeColorIndexes(ks::colorIndexes);
+    ks::colorIndexes = nullptr;
+    ks::clearHistory();
+    ks::doneMemory();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (app == nullptr) setUp();
+    clearDesktop();
+    const uint32_t avail = ks::memAvail();
+
+    std::vector<uint8_t> bytes(ks::desktopSignature, ks::desktopSignature + ks::desktopSignatureSize);
+    bytes.insert(bytes.end(), data, data + size);
+    {
+        ks::MemoryStream s(bytes);
+        app->asked = 0;
+        ks::retrieveDesktop(s);
+    }
+    check(ks::modalTopView == nullptr || ks::modalTopView == app);
+    check(ks::demoPalette()[0] == ks::demoPaletteSize);
+
+    // What was read draws, and is written back as the types it was read as.
+    app->redraw();
+    std::vector<ks::View*> views;
+    ks::desktop->forEach([&views](ks::View* v) {
+        if (v != ks::desktop->background) views.push_back(v);
+    });
+    ks::MemoryStream out;
+    ks::writeDesktop(out);
+    check(out.ok());
+    out.seek(static_cast<int32_t>(ks::desktopSignatureSize));
+    for (ks::View* v : views) {
+        const ks::StreamRegistration* r = ks::findRegistration(out.readUInt16());
+        check(r != nullptr && *r->type == typeid(*v));
+        ks::BaseObject* copy = r->load(out);
+        check(out.ok() && copy != nullptr);
+        ks::destroy(copy);
+    }
+    check(out.readUInt16() == 0);
+
+    // Read again, the desktop written back gives the same bytes.
+    clearDesktop();
+    {
+        out.seek(0);
+        app->asked = 0;
+        check(ks::retrieveDesktop(out));
+        ks::MemoryStream again;
+        ks::writeDesktop(again);
+        check(again.bytes() == out.bytes());
+    }
+
+    clearDesktop();
+    check(ks::memAvail() == avail);
+    return 0;
+}
