@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/script.h"
 #include "views/startup.h"
 
 namespace {
@@ -43,6 +44,25 @@ void preferSoftwareRenderer() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
+// Adapter over the host's shutdown. Closing SDL's X11 connection can end in an X error:
+// SDL wakes its own window through a second connection, and under load that request can
+// reach the server after the window was destroyed on the first one. Xlib then exits the
+// process from inside SDL_Quit, and during that exit the host's backend is closed a
+// second time and crashes (exit code 139 instead of 0). So the program writes the exit
+// outputs the host would write (the graphics screen, before the application takes the
+// screen back to text mode), destroys the application, and ends without the host's
+// teardown: the system frees the window and the connection with the process.
+[[noreturn]] void endProgram(DemoApp* app) {
+    const platform::host::Options& options = platform::host::options();
+    if (!options.dumpTextFile.empty() && !platform::script::writeTextDump(options.dumpTextFile))
+        std::fprintf(stderr, "ksdemo: cannot write %s\n", options.dumpTextFile.c_str());
+    if (!options.screenshotFile.empty() && !platform::host::writeScreenshot(options.screenshotFile))
+        std::fprintf(stderr, "ksdemo: cannot write %s\n", options.screenshotFile.c_str());
+    destroy(app);
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +87,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->run();
-    platform::host::shutdown();  // the exit dumps show the graphics screen
-    destroy(app);
-    return 0;
+    endProgram(app);
 }
