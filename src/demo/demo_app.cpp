@@ -20,6 +20,7 @@
 #include "dialogs/registration.h"
 #include "dialogs/static_text.h"
 #include "editor/commands.h"
+#include "editor/registration.h"
 #include "foundation/file_stream.h"
 #include "foundation/stream.h"
 #include "foundation/type_ids.h"
@@ -50,6 +51,7 @@ void registerAllTypes() {
     if (findRegistration(TypeId::Background) == nullptr) registerAppTypes();
     if (findRegistration(TypeId::HelpTopic) == nullptr) registerHelpTypes();
     registerAccessoryTypes();
+    if (findRegistration(TypeId::Editor) == nullptr) registerEditorTypes();
 }
 
 // What each command of the demonstration runs. A command whose window or dialog is
