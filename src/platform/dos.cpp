@@ -574,6 +574,10 @@ uint16_t writeFile(int handle, const void* buffer, uint32_t count, uint32_t& don
     done = 0;
     OpenFile* f = fileFor(handle);
     if (!f) return DosError::InvalidHandle;
+    // A handle opened for reading only is refused as the system refuses it, before any
+    // question about the disk: writing through it is the caller's mistake, not the drive's.
+    const int mode = ::fcntl(f->fd, F_GETFL);
+    if (mode >= 0 && (mode & O_ACCMODE) == O_RDONLY) return DosError::AccessDenied;
     return withRetry(f->drive, [&]() -> Outcome {
         if (drives[f->drive].readOnly) return criticalError(CriticalError::WriteProtected);
         if (count == 0) {

@@ -223,6 +223,15 @@ TEST_F(Drives, StartOutsideEveryDriveBeginsAtCRootAndProgramFolderGetsZ) {
     EXPECT_EQ(ds::createFile("Z:\\new.txt", 0, h), 19 + 0);
     EXPECT_EQ(lastCode, 0);
     EXPECT_FALSE(fs::exists(base / "usb" / "new.txt"));
+    // Writing through a handle opened for reading is refused without asking about the disk.
+    { std::ofstream(base / "usb" / "read.txt") << "kept"; }
+    lastCode = -1;
+    ASSERT_EQ(ds::openFile("Z:\\read.txt", ds::OpenMode::Read, h), 0);
+    uint32_t written = 0;
+    EXPECT_EQ(ds::writeFile(h, "x", 1, written), ds::DosError::AccessDenied);
+    EXPECT_EQ(lastCode, -1);
+    ds::closeFile(h);
+    EXPECT_EQ(readText(base / "usb" / "read.txt"), "kept");
     EXPECT_EQ(ds::openFile("Z:\\sub\\..\\..\\..", ds::OpenMode::Read, h), ds::DosError::AccessDenied);  // a folder
     // A spec it cannot read still maps the rest.
     EXPECT_FALSE(ds::configureDrives("D=" + (base / "usb").string() + ";nonsense", "/", ""));
