@@ -1,6 +1,8 @@
 #include "demo/demo_app.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "app/commands.h"
 #include "app/desktop.h"
@@ -10,9 +12,16 @@
 #include "app/standard_menus.h"
 #include "app/status_line.h"
 #include "demo/accessories_registration.h"
+#include "demo/ascii_chart.h"
+#include "demo/calculator.h"
+#include "demo/calendar.h"
 #include "demo/demo_help.h"
 #include "demo/demo_palette.h"
+#include "demo/desktop_file.h"
+#include "demo/editor_prompts.h"
 #include "demo/gadgets.h"
+#include "demo/mouse_dialog.h"
+#include "demo/puzzle.h"
 #include "dialogs/button.h"
 #include "dialogs/control_registration.h"
 #include "dialogs/dialog.h"
@@ -20,14 +29,22 @@
 #include "dialogs/registration.h"
 #include "dialogs/static_text.h"
 #include "editor/commands.h"
+#include "editor/edit_window.h"
+#include "editor/globals.h"
 #include "editor/registration.h"
 #include "foundation/file_stream.h"
+#include "foundation/memory.h"
 #include "foundation/stream.h"
 #include "foundation/type_ids.h"
 #include "help/help_contexts.h"
 #include "help/help_file.h"
 #include "help/help_window.h"
+#include "gfxdemo/graphics_demo.h"
+#include "gfxdemo/lines_window.h"
 #include "platform/dos.h"
+#include "stddlg/change_dir_dialog.h"
+#include "stddlg/color_dialog.h"
+#include "stddlg/file_dialog.h"
 #include "views/registration.h"
 #include "views/window.h"
 
@@ -54,30 +71,35 @@ void registerAllTypes() {
     if (findRegistration(TypeId::Editor) == nullptr) registerEditorTypes();
 }
 
-// What each command of the demonstration runs. A command whose window or dialog is
-// not built yet has no handler: it is taken and nothing happens.
+// What each command of the demonstration runs.
 struct CommandHandler {
     uint16_t command;
     void (DemoApp::*handler)();
 };
 
 const CommandHandler commandTable[] = {
-    {Command::New, nullptr},              // an untitled editor window
-    {Command::Open, nullptr},             // the Open dialog on "*.*"
-    {Command::ChangeDir, nullptr},        // the change-directory dialog
+    {Command::New, &DemoApp::newEditor},
+    {Command::Open, &DemoApp::openFile},
+    {Command::ChangeDir, &DemoApp::changeDir},
     {Command::About, &DemoApp::aboutBox},
-    {Command::Puzzle, nullptr},           // the puzzle window
-    {Command::Calendar, nullptr},         // the calendar window
-    {Command::AsciiTable, nullptr},       // the ASCII chart
-    {Command::OpenCalculator, nullptr},   // the calculator
-    {Command::Lines, nullptr},            // a Lines window
-    {Command::PxlDemo, nullptr},          // the graphics demonstration
-    {Command::MouseOptions, nullptr},     // the mouse options dialog
-    {Command::Colors, nullptr},           // the colour dialog
-    {Command::SaveDesktop, nullptr},      // save the desktop file
-    {Command::RetrieveDesktop, nullptr},  // retrieve the desktop file
-    {Command::ShowClip, nullptr},         // show the clipboard window
+    {Command::Puzzle, &DemoApp::puzzle},
+    {Command::Calendar, &DemoApp::calendar},
+    {Command::AsciiTable, &DemoApp::asciiTable},
+    {Command::OpenCalculator, &DemoApp::calculator},
+    {Command::Lines, &DemoApp::lines},
+    {Command::PxlDemo, &DemoApp::graphicsDemo},
+    {Command::MouseOptions, &DemoApp::mouseOptions},
+    {Command::Colors, &DemoApp::colors},
+    {Command::SaveDesktop, &DemoApp::saveDesktop},
+    {Command::RetrieveDesktop, &DemoApp::retrieveDesktop},
+    {Command::ShowClip, &DemoApp::showClipboard},
 };
+
+// Opens an accessory window with its help context.
+void openAccessory(Window* w, uint16_t context) {
+    w->helpContext = context;
+    application->openWindow(w);
+}
 }  // namespace
 
 DemoApp::DemoApp() {
@@ -104,6 +126,11 @@ DemoApp::DemoApp() {
                                Command::Save, Command::SaveAs, Command::CloseAll, Command::Find, Command::Replace,
                                Command::SearchAgain});
 
+    // Every editor asks the user through the demonstration's dialogs; the hidden
+    // clipboard window's editor becomes the clipboard.
+    editorDialog = &editorDialogCallback;
+    clipWindow = createClipboardWindow();
+
     openTestWindows();
     openCommandLine();
 }
@@ -114,7 +141,10 @@ void DemoApp::openCommandLine() {
         if (arg.empty() || arg[0] == '/' || arg[0] == '-') continue;  // the screen driver's options
         arg = arg.substr(0, 79);
         if (arg.back() == '\\') arg += "*.*";
-        // Files and wildcards open editor windows and the Open dialog once those exist.
+        if (arg.find_first_of("?*") != std::string::npos)
+            fileOpen(arg);
+        else
+            openEditor(platform::dos::fexpand(arg), true);
     }
 }
 
@@ -229,6 +259,7 @@ void DemoApp::idle() {
         enableCommands(CommandSet{Command::Tile, Command::Cascade});
     else
         disableCommands(CommandSet{Command::Tile, Command::Cascade});
+    linesIdle();
 }
 
 void DemoApp::aboutBox() {
@@ -245,14 +276,55 @@ void DemoApp::aboutBox() {
     }
 }
 
-std::string DemoApp::helpFileName() {
-    std::string dir, name, ext;
-    platform::dos::fsplit(platform::dos::paramStr(0), dir, name, ext);
-    if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-    const std::string path = dir + "\\DEMOHELP.HLP";
-    platform::dos::SearchRec rec;
-    if (platform::dos::findFirst(path, 0x27, rec) != 0) return std::string();
-    return platform::dos::fexpand(path).substr(0, 79);
+void DemoApp::fileOpen(std::string_view wildCard) {
+    // The dialog's record is the chosen name: a length byte and the characters.
+    uint8_t name[256] = {3, '*', '.', '*'};
+    auto* d = new FileDialog(wildCard.substr(0, 79), "Open a file", "~N~ame",
+                             FileDialogOption::OpenButton | FileDialogOption::HelpButton, 100);
+    if (runDialog(d, name) != Command::Cancel)
+        openEditor(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]), true);
+}
+
+void DemoApp::newEditor() { openEditor("", true); }
+void DemoApp::openFile() { fileOpen("*.*"); }
+void DemoApp::changeDir() { runDialog(makeChangeDirDialog(), nullptr); }
+void DemoApp::puzzle() { openAccessory(new PuzzleWindow, DemoHelp::PuzzleWindow); }
+void DemoApp::calendar() { openAccessory(new CalendarWindow, DemoHelp::CalendarWindow); }
+void DemoApp::asciiTable() { openAccessory(new AsciiChart, DemoHelp::AsciiChartWindow); }
+void DemoApp::calculator() { openAccessory(new Calculator, DemoHelp::Calculator); }
+
+void DemoApp::lines() {
+    // Any number of Lines windows may be open: they go straight onto the desktop.
+    auto* w = new LinesWindow;
+    w->helpContext = DemoHelp::NoContext;
+    if (approveView(w) != nullptr) desktop->insert(w);
+}
+
+void DemoApp::graphicsDemo() {
+    auto* d = new GraphicsDemoWindow;
+    d->helpContext = DemoHelp::GraphicsDemo;
+    runDialog(d, nullptr);
+}
+
+void DemoApp::mouseOptions() { runMouseOptions(); }
+
+void DemoApp::colors() {
+    // The dialog exchanges a whole 256-byte palette string; the live palette is shorter.
+    uint8_t record[256] = {};
+    std::memcpy(record, demoPalette(), 1 + demoPaletteSize);
+    if (runDialog(makeColorDialog(), record) == Command::Cancel) return;
+    std::memcpy(demoPalette() + 1, record + 1, demoPaletteSize);
+    doneMemory();  // cached drawings hold the old colours
+    redraw();
+}
+
+void DemoApp::saveDesktop() { ks::saveDesktop(); }
+void DemoApp::retrieveDesktop() { ks::retrieveDesktop(); }
+
+void DemoApp::showClipboard() {
+    if (clipWindow == nullptr) return;
+    clipWindow->select();
+    clipWindow->show();
 }
 
 }  // namespace ks

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/application.h"
 #include "foundation/globals.h"
@@ -62,16 +63,27 @@ public:
     void outOfMemory() override;
     void shellUnavailable() override;
 
-    // The About box, run modally on the desktop.
+    // The handlers of the demonstration's commands.
     void aboutBox();
+    void newEditor();
+    void openFile();
+    void changeDir();
+    void puzzle();
+    void calendar();
+    void asciiTable();
+    void calculator();
+    void lines();
+    void graphicsDemo();
+    void mouseOptions();
+    void colors();
+    void saveDesktop();
+    void retrieveDesktop();
+    void showClipboard();
 
-    // The help file's full name beside the program, or empty when it is not there.
-    static std::string helpFileName();
+    // The Open dialog on a wildcard; the chosen file opens in an editor window.
+    void fileOpen(std::string_view wildCard);
 
 private:
-    // The help window on the focused view's help context, run modally; false (after
-    // saying so) when the help file cannot be read.
-    bool showHelp();
     // The command-line arguments: files to open, wildcards for the Open dialog.
     void openCommandLine();
     // A hidden test aid: KSDEMO_TEST_WINDOWS=N opens N plain, tileable windows at

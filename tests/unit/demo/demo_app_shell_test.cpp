@@ -123,17 +123,36 @@ TEST_F(DemoAppTest, OnlyAPlainLeftPressGetsThrough) {
     }
 }
 
-TEST_F(DemoAppTest, CommandsWithoutTheirWindowsYetAreTakenQuietly) {
-    for (uint16_t c : {Command::Puzzle, Command::Calendar, Command::AsciiTable, Command::OpenCalculator,
-                       Command::Lines, Command::PxlDemo, Command::MouseOptions, Command::Colors,
-                       Command::SaveDesktop, Command::RetrieveDesktop, Command::ShowClip}) {
+TEST_F(DemoAppTest, WindowCommandsOpenTheirWindowsWithTheirHelpContexts) {
+    struct Case {
+        uint16_t command;
+        uint16_t helpContext;
+    };
+    const Case cases[] = {{Command::Puzzle, 3},         {Command::Calendar, 5}, {Command::AsciiTable, 6},
+                          {Command::OpenCalculator, 4}, {Command::Lines, 0}};
+    for (const Case& c : cases) {
+        View* before = desktop->first();
         Event e;
         e.what = EventKind::CommandEvent;
-        e.message.command = c;
+        e.message.command = c.command;
         app->handleEvent(e);
-        EXPECT_EQ(e.what, EventKind::Nothing) << c;
+        EXPECT_EQ(e.what, EventKind::Nothing) << c.command;
+        View* opened = desktop->first();
+        ASSERT_NE(opened, before) << c.command;
+        EXPECT_NE(dynamic_cast<Window*>(opened), nullptr) << c.command;
+        EXPECT_EQ(opened->helpContext, c.helpContext) << c.command;
     }
-    EXPECT_EQ(desktop->first(), static_cast<View*>(desktop->background));
+}
+
+TEST_F(DemoAppTest, ShowClipboardShowsTheHiddenClipboardWindow) {
+    ASSERT_NE(clipWindow, nullptr);
+    EXPECT_FALSE(clipWindow->state & StateFlag::Visible);
+    Event e;
+    e.what = EventKind::CommandEvent;
+    e.message.command = Command::ShowClip;
+    app->handleEvent(e);
+    EXPECT_TRUE(clipWindow->state & StateFlag::Visible);
+    EXPECT_EQ(desktop->current, clipWindow);
 }
 
 }  // namespace
