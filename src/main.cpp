@@ -34,16 +34,6 @@ bool startScreenBeforeHost(int argc, char** argv, std::string& error) {
     return openScreen(error);
 }
 
-// Adapter over the SDL backend: it asks SDL for an accelerated renderer, which on a
-// machine without a graphics processor means starting a software OpenGL first (100 to
-// 200 ms before the first frame). The demonstration's frames are small and change little,
-// so SDL's own software renderer on a plain window framebuffer serves as well and starts
-// at once. Settings the user made in the environment are kept.
-void preferSoftwareRenderer() {
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
-
 // Adapter over the host's shutdown. Closing SDL's X11 connection can end in an X error:
 // SDL wakes its own window through a second connection, and under load that request can
 // reach the server after the window was destroyed on the first one. Xlib then exits the
@@ -67,7 +57,6 @@ void preferSoftwareRenderer() {
 
 int main(int argc, char** argv) {
     std::string error;
-    preferSoftwareRenderer();
     if (!startScreenBeforeHost(argc, argv, error)) {
         std::printf("%s\n", error.c_str());
         std::fflush(stdout);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/host.h"
@@ -20,6 +21,13 @@ public:
 
     bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT stays ours
+        // An accelerated renderer on a machine without a graphics processor means
+        // starting a software OpenGL first (100-200 ms before the first frame); the
+        // frames are small and change little, so SDL's own software renderer on the
+        // window's framebuffer serves as well and starts at once. The user's
+        // environment settings win over these defaults.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -51,15 +59,18 @@ public:
         return true;
     }
 
+    // Safe to enter again while it runs (an X error inside SDL_Quit makes Xlib exit the
+    // process, and the exit closes the backend once more): everything is forgotten
+    // before it is torn down, so the second call finds nothing to do.
     void close() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
-        window_ = nullptr;
-        if (initialised_) SDL_Quit();
-        initialised_ = false;
+        SDL_Texture* texture = std::exchange(texture_, nullptr);
+        SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
+        SDL_Window* window = std::exchange(window_, nullptr);
+        const bool initialised = std::exchange(initialised_, false);
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (initialised) SDL_Quit();
     }
 
     void collect(std::vector<HostEvent>& out) override {
