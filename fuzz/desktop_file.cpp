@@ -71,11 +71,11 @@ void setUp() {
     ks::editorDialog = &ks::editorDialogCallback;
 }
 
-// Every window goes; the palette, the colour positions and the histories start again.
+// Every window but the clipboard's goes; the palette, the colour positions and the histories start again.
 void clearDesktop() {
     std::vector<ks::View*> views;
     ks::desktop->forEach([&views](ks::View* v) {
-        if (v != ks::desktop->background) views.push_back(v);
+        if (v != ks::desktop->background && v != ks::clipWindow) views.push_back(v);
     });
     for (ks::View* v : views) ks::destroy(v);
     ks::resetDemoPalette();
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app->redraw();
     std::vector<ks::View*> views;
     ks::desktop->forEach([&views](ks::View* v) {
-        if (v != ks::desktop->background) views.push_back(v);
+        if (v != ks::desktop->background && v != ks::clipWindow) views.push_back(v);
     });
     ks::MemoryStream out;
     ks::writeDesktop(out);

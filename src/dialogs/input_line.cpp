@@ -7,6 +7,7 @@
 #include "driver/screen.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
+#include "views/globals.h"
 
 namespace ks {
 
@@ -55,7 +56,18 @@ InputLine::InputLine(Stream& s) : View(s) {
     firstPos = inside(firstPos);
     selStart = inside(selStart);
     selEnd = std::max(inside(selEnd), selStart);
-    if ((options & Option::StreamLayoutMask) != 0) destroy(s.get());
+    if ((options & Option::StreamLayoutMask) != 0) {
+        // The older layout's validator is read and dropped. Whatever it holds must not
+        // register sibling references with the group being loaded: they would point
+        // into freed memory when the group fills them in.
+        Group* const group = loadingGroup;
+        PendingPeers* const peers = pendingPeers;
+        loadingGroup = nullptr;
+        pendingPeers = nullptr;
+        destroy(s.get());
+        loadingGroup = group;
+        pendingPeers = peers;
+    }
     options |= Option::NewStreamLayout;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/collection.h"
 #include "foundation/owned_string.h"
 #include "foundation/stream.h"
+#include "views/globals.h"
 
 namespace ks {
 
@@ -14,7 +15,16 @@ ListBox::ListBox(const Rect& bounds, int16_t aNumCols, ScrollBar* aVScrollBar)
 }
 
 ListBox::ListBox(Stream& s) : ListPane(s) {
+    // The list's items refer to no sibling. Anything read that is no collection is
+    // destroyed at once, so it must not leave references for the group being loaded
+    // to fill in.
+    Group* const group = loadingGroup;
+    PendingPeers* const peers = pendingPeers;
+    loadingGroup = nullptr;
+    pendingPeers = nullptr;
     list = s.get<Collection>();
+    loadingGroup = group;
+    pendingPeers = peers;
     // The stored range must not reach past the collection read back.
     const int16_t n = list != nullptr ? list->count : 0;
     if (range > n) range = n;

@@ -28,8 +28,14 @@ Group::Group(Stream& s) : View(s) {
 
     const uint16_t n = s.readUInt16();
     for (uint16_t i = 0; i < n && s.ok(); ++i) {
+        // An object that is no view is destroyed as it is read (a damaged stream); the
+        // sibling references it registered would point into freed memory and go with it.
+        const size_t registered = peers.size();
         View* v = s.get<View>();
-        if (v != nullptr) linkView(v, nullptr);
+        if (v != nullptr)
+            linkView(v, nullptr);
+        else
+            peers.resize(registered);
     }
     for (const PendingPeer& p : peers) p.fill(p.ref, at(p.index));
 

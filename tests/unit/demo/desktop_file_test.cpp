@@ -118,11 +118,12 @@ std::string screenDiff(const std::vector<Cell>& a, const std::vector<Cell>& b) {
     return out;
 }
 
-// The desktop's subviews other than the background, front to back.
+// The desktop's subviews other than the background and the clipboard's hidden window,
+// front to back.
 std::vector<View*> windows() {
     std::vector<View*> v;
     desktop->forEach([&v](View* p) {
-        if (p != desktop->background) v.push_back(p);
+        if (p != desktop->background && p != clipWindow) v.push_back(p);
     });
     return v;
 }
@@ -241,7 +242,7 @@ TEST_F(DesktopFileTest, RoundTripRestoresTheScreenPaletteColourPositionsAndHisto
     for (int i = 1; i <= 120; ++i) text += "Line " + std::to_string(i) + " of the first file\n";
     writeFile("first.txt", text);
     writeFile("second.txt", "Second file\r\nshort\r\n");
-    clipWindow = createClipboardWindow();
+    if (clipWindow == nullptr) clipWindow = createClipboardWindow();
     ASSERT_NE(clipWindow, nullptr);
 
     auto* one = open(new EditWindow(Rect(0, 0, 44, 16), "first.txt", 1));
@@ -280,15 +281,15 @@ TEST_F(DesktopFileTest, RoundTripRestoresTheScreenPaletteColourPositionsAndHisto
 
     const std::vector<Cell> before = screenCells();
     std::vector<std::string> kindsBefore;
-    for (View* v : windows())
-        if (v != clipWindow) kindsBefore.push_back(typeid(*v).name());
+    for (View* v : windows()) kindsBefore.push_back(typeid(*v).name());
     const std::vector<uint8_t> paletteBefore(demoPalette(), demoPalette() + 1 + demoPaletteSize);
 
     EXPECT_TRUE(saveDesktop());
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"KSDEMO.DSK", "first.txt", "second.txt"}));
 
     clearEverything();
-    ASSERT_EQ(windows(), std::vector<View*>{clipWindow});  // the clipboard only hides
+    ASSERT_TRUE(windows().empty());
+    ASSERT_EQ(clipWindow->owner, desktop);  // the clipboard's window only hides
     ASSERT_NE(desktopCells(), withoutHeapCount(before));
 
     EXPECT_TRUE(retrieveDesktop());
@@ -308,16 +309,15 @@ TEST_F(DesktopFileTest, RoundTripRestoresTheScreenPaletteColourPositionsAndHisto
     // the editors use, and not stored: a second round adds no window.
     // The clipboard's window stays where it was, in front of the windows read.
     std::vector<std::string> kindsAfter;
-    for (View* v : windows())
-        if (v != clipWindow) kindsAfter.push_back(typeid(*v).name());
+    for (View* v : windows()) kindsAfter.push_back(typeid(*v).name());
     EXPECT_EQ(kindsAfter, kindsBefore);
-    EXPECT_EQ(windows().front(), clipWindow);
+    EXPECT_EQ(desktop->first(), clipWindow);
     EXPECT_EQ(clipboard, static_cast<EditWindow*>(clipWindow)->editor);
     // A second round: no window more, no memory lost.
     const uint32_t free = memAvail();
     EXPECT_TRUE(saveDesktop());
     EXPECT_TRUE(retrieveDesktop());
-    EXPECT_EQ(windows().size(), kindsBefore.size() + 1);
+    EXPECT_EQ(windows().size(), kindsBefore.size());
     EXPECT_EQ(memAvail(), free);
     EXPECT_TRUE(desktopCells() == withoutHeapCount(before)) << screenDiff(screenCells(), before);
 }
