@@ -198,7 +198,9 @@ View::View(Stream& s) {
     growMode = s.readUInt8();
     dragMode = s.readUInt8();
     helpContext = s.readUInt16();
-    state = s.readUInt16();
+    // The states a view has only while it stands in a tree are never stored; a damaged
+    // stream that claims them (an exposed view without an owner) is not believed.
+    state = static_cast<uint16_t>(s.readUInt16() & storeStateMask);
     options = s.readUInt16();
     eventMask = s.readUInt16();
     // No view is wider than a draw buffer; a stream that says otherwise is cut to it.
