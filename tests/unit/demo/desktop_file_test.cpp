@@ -539,6 +539,28 @@ TEST_F(DesktopFileTest, SavingToAReadOnlyDirectoryLeavesNoFile) {
     EXPECT_EQ(names, std::vector<std::string>{"KEEP.TXT"});
 }
 
+// With memory low, neither command touches anything: the out-of-memory message.
+TEST_F(DesktopFileTest, LowMemoryStopsBothWithTheOutOfMemoryMessage) {
+    const std::vector<uint8_t> good = smallDesktopFile();
+    writeBytes(dir / desktopFileName, good);
+    clearEverything();
+    std::vector<void*> blocks;
+    while (!lowMemory()) blocks.push_back(getMem(256));
+
+    EXPECT_FALSE(saveDesktop());
+    EXPECT_TRUE(shown(*app, "Not enough memory available to"));
+    EXPECT_FALSE(shown(*app, desktopCreateError));
+    app->screens.clear();
+    EXPECT_FALSE(retrieveDesktop());
+    EXPECT_TRUE(shown(*app, "Not enough memory available to"));
+    EXPECT_FALSE(shown(*app, desktopOpenError));
+    for (void* p : blocks) freeMem(p);
+
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(readFile(dir / desktopFileName), good);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"KSDEMO.DSK"});
+}
+
 // A window the file cannot hold (its type is not registered) makes the save fail: the
 // message, and the desktop file saved before is still there, whole.
 class UnregisteredWindow : public Window {
