@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "demo/random.h"
+#include "foundation/random.h"
 #include "foundation/stream.h"
 
 namespace ks {

@@ -7,7 +7,7 @@
 #include "driver/globals.h"
 #include "driver/mouse.h"
 #include "gfxdemo/globals.h"
-#include "gfxdemo/random_source.h"
+#include "foundation/random.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -49,7 +49,7 @@ const char* nameOf(const char* const (&table)[N], int i) {
 int MaxX = 0, MaxY = 0, MaxColor = 15;
 int cw = 8, ch = 16;
 
-int random(int range) { return graphicsRandom.next(range); }
+int random(int range) { return randomNumber(range); }
 int randColor() { return random(MaxColor) + 1; }
 int th() { return TextHeight("M"); }
 int rounded(double v) { return int(std::lround(v)); }
@@ -293,12 +293,12 @@ void pixels() {
     const int xm = v.vw() - 1, ym = v.vh() - 1;
     auto keyWaiting = [] { return platform::keyboard::keyPressed(); };
     do {
-        graphicsRandom.seed = 1962;
+        randSeed = 1962;
         for (int i = 0; i < 2000 && !keyWaiting(); ++i) {
             const int x = random(xm) + 1, y = random(ym) + 1;
             PutPixel(x, y, randColor());
         }
-        graphicsRandom.seed = 1962;
+        randSeed = 1962;
         for (int i = 0; i < 2000 && !keyWaiting(); ++i) {
             const int x = random(xm) + 1, y = random(ym) + 1;
             const int c = randColor();
@@ -735,7 +735,7 @@ void runStep(uint16_t n) {
     ch = fontHeight;
     MaxY = (screenHeight - 4) * ch;
     MaxColor = GetMaxColor();
-    graphicsRandom.randomize();
+    randomize();
     drawStep(n);
     ++demoStep;
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);

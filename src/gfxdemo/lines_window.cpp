@@ -6,7 +6,7 @@
 #include "foundation/memory.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/mono_bitmap.h"
-#include "gfxdemo/random_source.h"
+#include "foundation/random.h"
 #include "views/bitmap_cells.h"
 
 namespace ks {
@@ -19,7 +19,7 @@ constexpr uint16_t PauseIdleCalls = 500;
 constexpr uint16_t BandRows = 10;    // cell rows of a view's band
 constexpr uint16_t BitmapRows = 60;  // cell rows of the bitmap
 
-int16_t randomStep() { return int16_t(graphicsRandom.next(9) * 4 - 16); }
+int16_t randomStep() { return int16_t(randomNumber(9) * 4 - 16); }
 
 // The six segments of a box: its four sides and its two diagonals.
 void drawBox(const int16_t b[4], int yo, int16_t op) {
@@ -55,10 +55,10 @@ LinesView::LinesView(const Rect& bounds) : View(bounds) {
     if (dy1 == 0) dy1 = 4;
     if (dy2 == 0) dy2 = 4;
     for (auto& box : lines) {
-        box[0] = int16_t(graphicsRandom.next(BandWidth));
-        box[1] = int16_t(graphicsRandom.next(BandHeight));
-        box[2] = int16_t(graphicsRandom.next(BandWidth));
-        box[3] = int16_t(graphicsRandom.next(BandHeight));
+        box[0] = int16_t(randomNumber(BandWidth));
+        box[1] = int16_t(randomNumber(BandHeight));
+        box[2] = int16_t(randomNumber(BandWidth));
+        box[3] = int16_t(randomNumber(BandHeight));
         bounce(box[0], dx1, BandWidth);
         bounce(box[1], dy1, BandHeight);
         bounce(box[2], dx2, BandWidth);
@@ -108,8 +108,8 @@ void LinesView::animate() {
     stampGlyph(10, yo + 40, 'M');
     stampGlyph(10, yo + 55, 'O');
     for (int i = 0; i < 50; ++i) {
-        const int x = graphicsRandom.next(BandWidth);
-        pixelOp(x, yo + graphicsRandom.next(BandHeight), BitmapOp::Set);
+        const int x = randomNumber(BandWidth);
+        pixelOp(x, yo + randomNumber(BandHeight), BitmapOp::Set);
     }
     refreshBitmapCells(*this);
 }

@@ -5,7 +5,7 @@
 
 #include "demo/accessories_registration.h"
 #include "demo/puzzle.h"
-#include "demo/random.h"
+#include "foundation/random.h"
 #include "foundation/memory_stream.h"
 #include "platform/timer.h"
 #include "views/view_test_support.h"

@@ -12,7 +12,7 @@
 #include "gfxdemo/globals.h"
 #include "gfxdemo/lines_window.h"
 #include "gfxdemo/mono_bitmap.h"
-#include "gfxdemo/random_source.h"
+#include "foundation/random.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "views/view_test_support.h"
@@ -30,7 +30,7 @@ protected:
         linesViews = nullptr;
         idleCountdown = 0;
         mouseMoved = false;
-        graphicsRandom.seed = 4711;
+        randSeed = 4711;
         createBitmap(32, 60, 0x3F);
         ASSERT_TRUE(bitmapCreated);
         std::memset(bitmapMemory, 0, size_t(32) * 60 * fontHeight);
@@ -208,8 +208,11 @@ TEST_F(LinesTest, ViewsTakeBandsInTurnAndKeepTheirBoxesInside) {
 TEST_F(LinesTest, AnimationStampsTheLettersAndFiftyDots) {
     LinesWindow* w = open(0, 0);
     auto* v = static_cast<LinesView*>(w->current);
-    RandomSource replica = graphicsRandom;
+    // The dots are the step's first random numbers: replay them from the same seed.
+    const uint32_t seedBefore = randSeed;
     v->animate();
+    const uint32_t seedAfter = randSeed;
+    randSeed = seedBefore;
     const int yo = v->band * fontHeight;
     const uint8_t* font = platform::fonts::fontForHeight(fontHeight);
     const char letters[] = {'D', 'E', 'M', 'O'};
@@ -220,10 +223,11 @@ TEST_F(LinesTest, AnimationStampsTheLettersAndFiftyDots) {
                     EXPECT_TRUE(getPixelBit(10 + gx, yo + 10 + 15 * i + r)) << letters[i];
                 }
     for (int i = 0; i < 50; ++i) {
-        const int x = replica.next(256);
-        const int y = yo + replica.next(160);
+        const int x = randomNumber(256);
+        const int y = yo + randomNumber(160);
         EXPECT_TRUE(getPixelBit(x, y)) << "dot " << i;
     }
+    randSeed = seedAfter;
     // The boxes: every corner of every box is set.
     for (auto& box : v->lines) {
         EXPECT_TRUE(getPixelBit(box[0], yo + box[1]));

@@ -1,4 +1,4 @@
-#include "demo/random.h"
+#include "foundation/random.h"
 
 #include "platform/timer.h"
 

@@ -1,5 +1,6 @@
-// The pseudo-random generator of the demonstration: one global seed, a linear
-// congruential step, and seeding from the time of day.
+// The run time's pseudo-random generator, shared by the puzzle, the graphics
+// demonstration and the Lines windows: one global seed, a linear congruential step,
+// and seeding from the time of day. One seed always gives the same sequence.
 #pragma once
 
 #include <cstdint>
