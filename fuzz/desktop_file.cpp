@@ -8,6 +8,7 @@
 // Edit windows name files; the drive C: is a folder of its own holding two small
 // files, so that the editors find something to read and nothing else can be reached.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,13 @@ namespace {
 
 void check(bool condition) {
     if (!condition) __builtin_trap();
+}
+
+// The same, naming the view the failure is about.
+void check(bool condition, const ks::View* v, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "%s: %s\n", typeid(*v).name(), what);
+    __builtin_trap();
 }
 
 // The demonstration with a user who answers every box with Esc. A loop that goes on
@@ -112,18 +120,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ks::writeDesktop(out);
     check(out.ok());
     out.seek(static_cast<int32_t>(ks::desktopSignatureSize));
+    // A second copy of a large desktop (an editor's buffer of 64 KB on the heap) may not
+    // fit beside the first: a stream error, not a fault, and the end of the comparison.
+    bool fits = true;
     for (ks::View* v : views) {
         const ks::StreamRegistration* r = ks::findRegistration(out.readUInt16());
-        check(r != nullptr && *r->type == typeid(*v));
+        check(r != nullptr && *r->type == typeid(*v), v, "written as another type");
         ks::BaseObject* copy = r->load(out);
-        check(out.ok() && copy != nullptr);
+        fits = !(out.status == ks::StreamStatus::Error && out.errorInfo == ks::streamNoMemory);
+        if (!fits) {
+            ks::destroy(copy);
+            break;
+        }
+        check(out.ok() && copy != nullptr, v, "cannot be read back as written");
         ks::destroy(copy);
     }
-    check(out.readUInt16() == 0);
 
     // Read again, the desktop written back gives the same bytes.
-    clearDesktop();
-    {
+    if (fits) {
+        check(out.readUInt16() == 0);
+        clearDesktop();
         out.seek(0);
         app->asked = 0;
         check(ks::retrieveDesktop(out));
