@@ -7,7 +7,7 @@
 # after an edit that is undone.
 # (ks_run keeps what a case's folder already holds: the files are put there first.)
 mkdir -p "$E2E_TMP/binary" "$E2E_TMP/long" "$E2E_TMP/full"
-head -c 3000 /dev/urandom >"$E2E_TMP/bin.dat"
+head -c 3000 "$KSDEMO" >"$E2E_TMP/bin.dat"  # every kind of byte, NULs too
 cp "$E2E_TMP/bin.dat" "$E2E_TMP/binary/bin.dat"
 ks_run binary bin.dat <<'SCRIPT'
 type x
