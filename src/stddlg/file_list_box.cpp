@@ -104,6 +104,9 @@ bool FileListBox::readDirectory(const std::string& pattern) {
     const std::string expanded = dos::fexpand(pattern.substr(0, maxPathLength));
     std::string dir, name, ext;
     dos::fsplit(expanded, dir, name, ext);
+    // The old list goes first: a large directory read again (as the dialog does when it
+    // gets its data) would otherwise find only the room the old copy leaves.
+    newList(nullptr);
     auto* c = new FileCollection(5, 5);
     bool full = false;
 

@@ -299,6 +299,37 @@ TEST_F(FileDialogTest, AtTheDemonstrationsFreeHeapThreeThousandFilesDoNotAllFit)
     for (void* b : blocks) freeMem(b);
 }
 
+// Running the dialog hands it its record, which reads the directory twice more (the
+// list's own data and the wild name). Each reading has the whole heap: a directory that
+// fits once still fits, instead of shrinking to what the previous copy leaves free.
+TEST_F(FileDialogTest, ReadingAgainAtTheDemonstrationsFreeHeapKeepsEveryEntry) {
+    for (int i = 0; i < 2000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+    constexpr uint32_t demoFree = 124920;
+    std::vector<void*> blocks;
+    {
+        SoftAllocation soft;
+        for (uint32_t step : {16384u, 1024u, 64u}) {
+            while (memAvail() > demoFree + step + 64) {
+                void* b = getMem(step);
+                if (b == nullptr) break;
+                blocks.push_back(b);
+            }
+        }
+    }
+    ASSERT_LE(memAvail(), demoFree + 200);
+    open();
+    ASSERT_EQ(dlg->fileList->range, 2001);
+    uint8_t rec[256] = {3, '*', '.', '*'};
+    dlg->setData(rec);
+    dlg->setData(rec);
+    EXPECT_TRUE(app->messages.empty());
+    EXPECT_EQ(dlg->fileList->range, 2001);
+    EXPECT_EQ(dlg->fileList->getText(1999, 255), "file11999.txt");
+    destroy(dlg);
+    dlg = nullptr;
+    for (void* b : blocks) freeMem(b);
+}
+
 TEST_F(FileDialogTest, WildDataRecordRereadsForThePattern) {
     stddlg_test::writeFile(box / "work" / "x.cpp");
     stddlg_test::writeFile(box / "work" / "y.txt");
