@@ -7,8 +7,8 @@
 #    right after the first frame is presented; its wall time is start-up to the first
 #    presented frame (plus the process exit). Best and median of 20 runs.
 # 2. Windowed start-up under Xvfb: from just before the program is started to its first
-#    SDL_RenderPresent, taken by a small preloaded library that notes the time of that
-#    first call (the program then quits on its script's Alt+X). Best and median of 10
+#    frame sent to the window, taken by a small preloaded library that notes the time of
+#    that first call (the program then quits on its script's Alt+X). Best and median of 10
 #    runs; the whole run to exit is shown beside it.
 # 3. Idle: the windowed program with the clock running, left alone for IDLE_SECONDS
 #    (20 by default); processor time from /proc (user + system) over that interval,
@@ -49,29 +49,47 @@ for _ in $(seq 400); do
 done
 export DISPLAY=":$n" SDL_VIDEODRIVER=x11
 
-# The preloaded library: the first SDL_RenderPresent writes the time (ns) to a file.
+# The preloaded library: the first frame sent to the window (SDL_UpdateWindowSurface,
+# SDL_UpdateWindowSurfaceRects or, for a renderer, SDL_RenderPresent) writes the time
+# (ns) to a file.
 cat >first_frame.c <<'C'
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+static void note(void) {
+    static int done;
+    if (done) return;
+    done = 1;
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    const char* f = getenv("FIRST_FRAME_FILE");
+    FILE* out = f ? fopen(f, "w") : NULL;
+    if (out) {
+        fprintf(out, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
+        fclose(out);
+    }
+}
 void SDL_RenderPresent(void* renderer) {
     static void (*next)(void*);
-    static int done;
     if (!next) next = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     next(renderer);
-    if (!done) {
-        done = 1;
-        struct timespec t;
-        clock_gettime(CLOCK_REALTIME, &t);
-        const char* f = getenv("FIRST_FRAME_FILE");
-        FILE* out = f ? fopen(f, "w") : NULL;
-        if (out) {
-            fprintf(out, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
-            fclose(out);
-        }
-    }
+    note();
+}
+int SDL_UpdateWindowSurface(void* window) {
+    static int (*next)(void*);
+    if (!next) next = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    int r = next(window);
+    note();
+    return r;
+}
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int n) {
+    static int (*next)(void*, const void*, int);
+    if (!next) next = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    int r = next(window, rects, n);
+    note();
+    return r;
 }
 C
 cc -shared -fPIC -O2 -o first_frame.so first_frame.c -ldl

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -351,6 +352,185 @@ void delay(unsigned ms) {
 }  // namespace platform::timer
 
 namespace platform::host {
+
+int frameWidth() { return display::isGraphicsMode() ? display::width() : 640; }
+int frameHeight() { return display::isGraphicsMode() ? display::height() : 480; }
+
+PixelRect screenArea(int outputWidth, int outputHeight) {
+    PixelRect r;
+    if (outputWidth * 3 > outputHeight * 4) {
+        r.h = outputHeight;
+        r.w = outputHeight * 4 / 3;
+    } else {
+        r.w = outputWidth;
+        r.h = outputWidth * 3 / 4;
+    }
+    r.x = (outputWidth - r.w) / 2;
+    r.y = (outputHeight - r.h) / 2;
+    return r;
+}
+
+namespace {
+
+// The first output pixel (of an area n long) that shows screen pixel s (of a screen
+// length long): the smallest d with d * length / n >= s.
+int firstOutputPixel(int s, int length, int n) {
+    return int((int64_t(s) * n + length - 1) / length);
+}
+
+PixelRect clipped(PixelRect r, int w, int h) {
+    int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+    r.x = std::max(r.x, 0);
+    r.y = std::max(r.y, 0);
+    r.w = std::max(x1 - r.x, 0);
+    r.h = std::max(y1 - r.y, 0);
+    return r;
+}
+
+}  // namespace
+
+PixelRect scaledRect(const PixelRect& r, int screenWidth, int screenHeight, const PixelRect& area) {
+    if (screenWidth <= 0 || screenHeight <= 0) return {};
+    PixelRect d;
+    d.x = area.x + firstOutputPixel(r.x, screenWidth, area.w);
+    d.y = area.y + firstOutputPixel(r.y, screenHeight, area.h);
+    d.w = area.x + firstOutputPixel(r.x + r.w, screenWidth, area.w) - d.x;
+    d.h = area.y + firstOutputPixel(r.y + r.h, screenHeight, area.h) - d.y;
+    return d;
+}
+
+bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY,
+                          std::vector<PixelRect>& rects) {
+    rects.clear();
+    const int w = frameWidth(), h = frameHeight();
+    const bool graphics = display::isGraphicsMode();
+    const uint16_t mode = display::currentMode();
+    uint8_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = display::paletteRegister(i);
+    const bool whole = !valid_ || mode != mode_ || w != width_ || h != height_ ||
+                       std::memcmp(palette, palette_, sizeof palette) != 0;
+    const bool pointerMoved = pointer != pointer_ || (pointer && (pointerX != pointerX_ || pointerY != pointerY_));
+    if (!whole && pointerMoved) {
+        if (pointer_) rects.push_back(clipped({pointerX_, pointerY_, 16, 16}, w, h));
+        if (pointer) rects.push_back(clipped({pointerX, pointerY, 16, 16}, w, h));
+    }
+    pointer_ = pointer;
+    pointerX_ = pointerX;
+    pointerY_ = pointerY;
+    if (whole) {
+        valid_ = true;
+        mode_ = mode;
+        width_ = w;
+        height_ = h;
+        std::memcpy(palette_, palette, sizeof palette);
+        shown_.assign(size_t(w) * size_t(h), 0);
+        if (graphics)
+            for (int y = 0; y < h; ++y) std::memcpy(&shown_[size_t(y) * size_t(w)], display::row(y), size_t(w));
+        rects.push_back({0, 0, w, h});
+        return true;
+    }
+    if (!graphics) return false;  // text mode shows black, which never changes
+
+    // The changed rows, compared with what was shown, gathered into bands: rows a few
+    // apart share one rectangle as wide as their changes together.
+    constexpr int MergeGap = 8;
+    PixelRect band;
+    int bandEnd = -1;  // row after the band's last changed row
+    auto flush = [&] {
+        if (bandEnd >= 0) rects.push_back(band);
+    };
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, h);
+    for (int y = firstRow; y < endRow; ++y) {
+        const uint8_t* now = display::row(y);
+        uint8_t* was = &shown_[size_t(y) * size_t(w)];
+        if (std::memcmp(now, was, size_t(w)) == 0) continue;
+        int a = 0, b = w;
+        while (now[a] == was[a]) ++a;
+        while (now[b - 1] == was[b - 1]) --b;
+        std::memcpy(was + a, now + a, size_t(b - a));
+        if (bandEnd >= 0 && y - bandEnd < MergeGap) {
+            int x1 = std::max(band.x + band.w, b);
+            band.x = std::min(band.x, a);
+            band.w = x1 - band.x;
+            band.h = y + 1 - band.y;
+        } else {
+            flush();
+            band = {a, y, b - a, 1};
+        }
+        bandEnd = y + 1;
+    }
+    flush();
+
+    // Many small pieces cost more in calls than one rectangle around them all.
+    constexpr size_t MaxRects = 16;
+    if (rects.size() > MaxRects) {
+        PixelRect all = rects.front();
+        for (const auto& r : rects) {
+            if (r.empty()) continue;
+            int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+            all.x = std::min(all.x, r.x);
+            all.y = std::min(all.y, r.y);
+            all.w = x1 - all.x;
+            all.h = y1 - all.y;
+        }
+        rects.assign(1, all);
+    }
+    std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+    return false;
+}
+
+void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
+                 uint32_t* output, int pitch, const PixelRect& area) {
+    const int w = frameWidth(), h = frameHeight();
+    const PixelRect r = clipped(rect, w, h);
+    if (r.empty() || area.empty()) return;
+    const PixelRect d = scaledRect(r, w, h, area);
+    if (d.w <= 0) return;
+    const bool graphics = display::isGraphicsMode();
+    // One screen row through the palette, then stretched across and repeated down.
+    static std::vector<uint32_t> line;
+    static std::vector<int> columns;
+    line.resize(size_t(r.w));
+    const int repeat = area.w % w == 0 ? area.w / w : 0;  // whole factor across, if any
+    if (!repeat) {
+        columns.resize(size_t(d.w));
+        for (int i = 0; i < d.w; ++i) columns[size_t(i)] = int(int64_t(d.x - area.x + i) * w / area.w) - r.x;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const int top = area.y + firstOutputPixel(y, h, area.h), bottom = area.y + firstOutputPixel(y + 1, h, area.h);
+        if (top == bottom) continue;  // a row the reduction leaves out
+        if (graphics) {
+            const uint8_t* src = display::row(y) + r.x;
+            for (int x = 0; x < r.w; ++x) line[size_t(x)] = colors[src[x] & 15];
+            if (pointer && y >= pointerY && y < pointerY + 16) {
+                const int row = y - pointerY;
+                const int x0 = std::max(pointerX, r.x), x1 = std::min(pointerX + 16, r.x + r.w);
+                for (int x = x0; x < x1; ++x) {
+                    const uint16_t bit = uint16_t(0x8000 >> (x - pointerX));
+                    uint8_t v = src[x - r.x] & 15;
+                    if (!(mouse::pointerAndMask[row] & bit)) v = 0;
+                    if (mouse::pointerOrMask[row] & bit) v = 15;
+                    line[size_t(x - r.x)] = colors[v];
+                }
+            }
+        } else {
+            std::fill(line.begin(), line.end(), colors[0]);
+        }
+        uint32_t* out = output + size_t(top) * size_t(pitch) + size_t(d.x);
+        if (repeat == 1) {
+            std::memcpy(out, line.data(), size_t(d.w) * 4);
+        } else if (repeat) {
+            uint32_t* o = out;
+            for (int x = 0; x < r.w; ++x)
+                for (int k = 0; k < repeat; ++k) *o++ = line[size_t(x)];
+        } else {
+            for (int i = 0; i < d.w; ++i) out[i] = line[size_t(columns[size_t(i)])];
+        }
+        for (int oy = top + 1; oy < bottom; ++oy)
+            std::memcpy(output + size_t(oy) * size_t(pitch) + size_t(d.x), out, size_t(d.w) * 4);
+    }
+}
 
 void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool withPointer) {
     const uint8_t* mem = nullptr;

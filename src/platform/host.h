@@ -116,6 +116,58 @@ public:
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeSdlBackend(int scale);
 
+// ---- the window's painting, kept apart from SDL ----
+
+// A rectangle of pixels: [x, x + w) x [y, y + h).
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// The screen's size as presented: the graphics mode's, or 640 x 480 (black) in text mode.
+int frameWidth();
+int frameHeight();
+
+// The 4:3 area of an output of outputWidth x outputHeight pixels that shows the screen,
+// centred, with black bars beside or above and below it.
+PixelRect screenArea(int outputWidth, int outputHeight);
+// The output pixels that show the screen rectangle r of a screen of screenWidth x
+// screenHeight pixels shown in area: output pixel d shows screen pixel
+// (d - area.x) * screenWidth / area.w (rounded down; rows alike).
+PixelRect scaledRect(const PixelRect& r, int screenWidth, int screenHeight, const PixelRect& area);
+
+// What the window shows, so that a frame repaints only what differs from the last one:
+// the mode, the palette, the colour numbers of display memory and the pointer's place.
+class FrameTracker {
+public:
+    // The next frame repaints everything (a new window surface, an expose).
+    void invalidate() { valid_ = false; }
+    // Compares the frame now in display memory (only rows [firstRow, endRow) may have
+    // changed) and the pointer with the frame shown last, records the current one as
+    // shown and gives the screen rectangles to repaint: the changed parts of the rows and
+    // the pointer's old and new places. Returns true when everything is to be repainted
+    // (first frame, new mode, palette change, after invalidate); rects then holds the
+    // whole screen.
+    bool update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY, std::vector<PixelRect>& rects);
+
+private:
+    bool valid_ = false;
+    uint16_t mode_ = 0;
+    int width_ = 0, height_ = 0;
+    uint8_t palette_[16] = {};
+    std::vector<uint8_t> shown_;  // colour numbers, width_ x height_
+    bool pointer_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
+};
+
+// Paints the screen rectangle r (display memory through colors, the output's values of
+// colour numbers 0-15, with the pointer shape composited at (pointerX, pointerY) when
+// pointer is true) into 32-bit output pixels (pitch pixels a row), scaled to area, the
+// output area that shows the whole screen (nearest pixel). Only the output pixels of
+// scaledRect(r, ...) are written.
+void paintScaled(const PixelRect& r, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
+                 uint32_t* output, int pitch, const PixelRect& area);
+
 // The frame as presented: display memory through the palette, 0x00RRGGBB per pixel,
 // with the service's pointer composited when it is visible. Fills width x height.
 void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool withPointer);

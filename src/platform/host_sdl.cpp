@@ -21,12 +21,11 @@ public:
 
     bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT stays ours
-        // An accelerated renderer on a machine without a graphics processor means
-        // starting a software OpenGL first (100-200 ms before the first frame); the
-        // frames are small and change little, so SDL's own software renderer on the
-        // window's framebuffer serves as well and starts at once. The user's
-        // environment settings win over these defaults.
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        // The frame is painted straight into the window's own pixels (on X11 a shared
+        // memory image), scaled by our code, and only the changed rectangles are sent to
+        // the server. A window surface backed by an accelerated renderer would mean
+        // starting a software OpenGL first (100-200 ms before the first frame) on a
+        // machine without a graphics processor. The user's environment setting wins.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -45,13 +44,6 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = std::string("cannot draw in the window: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_ShowCursor(SDL_DISABLE);  // hidden over our window only
         SDL_StartTextInput();
         shift_ = keyboard::shiftStateFromSdlModifiers(uint16_t(SDL_GetModState()), 0);
@@ -63,12 +55,10 @@ public:
     // process, and the exit closes the backend once more): everything is forgotten
     // before it is torn down, so the second call finds nothing to do.
     void close() override {
-        SDL_Texture* texture = std::exchange(texture_, nullptr);
-        SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
+        SDL_Surface* staging = std::exchange(staging_, nullptr);
         SDL_Window* window = std::exchange(window_, nullptr);
         const bool initialised = std::exchange(initialised_, false);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        if (staging) SDL_FreeSurface(staging);
         if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_Quit();
     }
@@ -83,8 +73,10 @@ public:
             case SDL_QUIT: out.push_back(HostEvent{HostEvent::Kind::Quit}); break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    frame_.invalidate();  // the server lost the window's pixels or the size changed
                     out.push_back(HostEvent{HostEvent::Kind::Expose});
+                }
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) syncModifiers(out);
                 break;
             case SDL_KEYDOWN:
@@ -116,10 +108,9 @@ public:
     void waitEvent(unsigned ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
 
     void present(int firstRow, int endRow) override {
-        if (!renderer_) return;
+        if (!window_) return;
         if (!display::isGraphicsMode() && !visible_) return;
-        int w = display::isGraphicsMode() ? display::width() : 640;
-        int h = display::isGraphicsMode() ? display::height() : 480;
+        const int w = frameWidth(), h = frameHeight();
         if (display::isGraphicsMode() && w != sizedForWidth_) {
             // A screen of another size: the window follows (the user's own size is kept
             // as long as the screen keeps its width).
@@ -128,49 +119,68 @@ public:
             SDL_SetWindowSize(window_, ww * windowScale_, wh * windowScale_);
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             sizedForWidth_ = w;
+            frame_.invalidate();
         }
         if (!visible_ && !hidden_) {
             SDL_ShowWindow(window_);
             SDL_RaiseWindow(window_);
             visible_ = true;
+            frame_.invalidate();
         }
-        bool full = false;
-        if (!texture_ || w != texW_ || h != texH_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            texW_ = w;
-            texH_ = h;
-            full = true;
+        screenW_ = w;
+        screenH_ = h;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || surface->w <= 0 || surface->h <= 0) return;
+        if (surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_) {
+            surface_ = surface;
+            surfaceW_ = surface->w;
+            surfaceH_ = surface->h;
+            frame_.invalidate();
         }
-        if (!texture_) return;
-        // Rows to upload: the changed ones and those under the old and new pointer.
-        bool pointer = mouse::pointerVisible();
-        int px = mouse::x(), py = mouse::y();
-        int lo = h, hi = 0;
-        auto add = [&](int a, int b) {
-            a = std::max(a, 0);
-            b = std::min(b, h);
-            if (a < b) lo = std::min(lo, a), hi = std::max(hi, b);
-        };
-        if (full) add(0, h);
-        add(firstRow, endRow);
-        if (pointer != lastPointer_ || px != lastPx_ || py != lastPy_) {
-            if (lastPointer_) add(lastPy_, lastPy_ + 16);
-            if (pointer) add(py, py + 16);
+        const bool pointer = mouse::pointerVisible();
+        const int px = mouse::x(), py = mouse::y();
+        const bool whole = frame_.update(firstRow, endRow, pointer, px, py, rects_);
+        if (rects_.empty()) return;
+
+        // 32-bit window pixels are painted in place; any other depth through a 32-bit
+        // copy that SDL converts.
+        SDL_Surface* target = surface;
+        if (surface->format->BytesPerPixel != 4) {
+            if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+                if (staging_) SDL_FreeSurface(staging_);
+                staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+                if (!staging_) return;
+            }
+            target = staging_;
         }
-        lastPointer_ = pointer;
-        lastPx_ = px;
-        lastPy_ = py;
-        if (lo < hi) {
-            uploadRows(lo, hi, w, pointer, px, py);
+        uint32_t colors[16];
+        for (int i = 0; i < 16; ++i) {
+            const uint32_t rgb = display::colorToRgb(uint8_t(i));
+            colors[i] = SDL_MapRGB(target->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
         }
-        int ow, oh;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        SDL_Rect dst = targetRect(ow, oh);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
+        const PixelRect area = screenArea(surface->w, surface->h);
+        updates_.clear();
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        auto* pixels = static_cast<uint32_t*>(target->pixels);
+        const int pitch = target->pitch / 4;
+        if (whole) {
+            // Everything, the bars included.
+            const uint32_t black = SDL_MapRGB(target->format, 0, 0, 0);
+            for (int y = 0; y < target->h; ++y) std::fill_n(pixels + size_t(y) * size_t(pitch), target->w, black);
+            updates_.push_back(SDL_Rect{0, 0, target->w, target->h});
+        }
+        for (const PixelRect& r : rects_) {
+            paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
+            if (!whole) {
+                const PixelRect d = scaledRect(r, w, h, area);
+                if (!d.empty()) updates_.push_back(SDL_Rect{d.x, d.y, d.w, d.h});
+            }
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (target != surface)
+            for (SDL_Rect u : updates_) SDL_BlitSurface(target, &u, surface, &u);
+        if (whole) SDL_UpdateWindowSurface(window_);
+        else if (!updates_.empty()) SDL_UpdateWindowSurfaceRects(window_, updates_.data(), int(updates_.size()));
     }
 
     void hide() override {
@@ -179,7 +189,8 @@ public:
         visible_ = false;
     }
     void show() override {
-        hidden_ = false;  // shown again with the next frame
+        hidden_ = false;  // shown again with the next frame, painted whole
+        frame_.invalidate();
     }
 
     void setClipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
@@ -202,50 +213,14 @@ private:
         }
     }
 
-    // The 4:3 area of the output that shows the screen, centred, bars around it.
-    static SDL_Rect targetRect(int ow, int oh) {
-        SDL_Rect r;
-        if (ow * 3 > oh * 4) {
-            r.h = oh;
-            r.w = oh * 4 / 3;
-        } else {
-            r.w = ow;
-            r.h = ow * 3 / 4;
-        }
-        r.x = (ow - r.w) / 2;
-        r.y = (oh - r.h) / 2;
-        return r;
-    }
-
-    void uploadRows(int lo, int hi, int w, bool pointer, int px, int py) {
-        staging_.resize(size_t(w) * size_t(hi - lo));
-        uint32_t rgb[16];
-        for (int i = 0; i < 16; ++i) rgb[i] = 0xFF000000u | display::colorToRgb(uint8_t(i));
-        for (int y = lo; y < hi; ++y) {
-            uint32_t* dst = staging_.data() + size_t(y - lo) * size_t(w);
-            const uint8_t* src = display::isGraphicsMode() ? display::row(y) : nullptr;
-            for (int x = 0; x < w; ++x) {
-                uint8_t v = src ? uint8_t(src[x] & 15) : 0;
-                if (pointer && y >= py && y < py + 16 && x >= px && x < px + 16) {
-                    uint16_t bit = uint16_t(0x8000 >> (x - px));
-                    if (!(mouse::pointerAndMask[y - py] & bit)) v = 0;
-                    if (mouse::pointerOrMask[y - py] & bit) v = 15;
-                }
-                dst[x] = rgb[v];
-            }
-        }
-        SDL_Rect r{0, lo, w, hi - lo};
-        SDL_UpdateTexture(texture_, &r, staging_.data(), w * 4);
-    }
-
     void mouseAt(int wx, int wy, uint16_t buttons, std::vector<HostEvent>& out) {
         int ww, wh;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_Rect r = targetRect(ww, wh);
-        if (r.w <= 0 || r.h <= 0) return;
+        const PixelRect r = screenArea(ww, wh);
+        if (r.empty()) return;
         HostEvent e{HostEvent::Kind::Mouse};
-        e.x = std::clamp((wx - r.x) * texW_ / r.w, 0, std::max(texW_ - 1, 0));
-        e.y = std::clamp((wy - r.y) * texH_ / r.h, 0, std::max(texH_ - 1, 0));
+        e.x = std::clamp((wx - r.x) * screenW_ / r.w, 0, std::max(screenW_ - 1, 0));
+        e.y = std::clamp((wy - r.y) * screenH_ / r.h, 0, std::max(screenH_ - 1, 0));
         e.buttons = buttons;
         out.push_back(e);
     }
@@ -341,15 +316,16 @@ private:
     int windowScale_ = 2;
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 640, texH_ = 480;
+    SDL_Surface* surface_ = nullptr;  // the window's pixels as last painted
+    int surfaceW_ = 0, surfaceH_ = 0;
+    SDL_Surface* staging_ = nullptr;  // 32-bit copy for windows of another depth
+    FrameTracker frame_;
+    std::vector<PixelRect> rects_;
+    std::vector<SDL_Rect> updates_;
+    int screenW_ = 640, screenH_ = 480;
     int sizedForWidth_ = 640;  // screen width the window size was chosen for
     bool visible_ = false;     // the window is on the desktop
     bool hidden_ = false;      // hidden around the shell escape
-    std::vector<uint32_t> staging_;
-    bool lastPointer_ = false;
-    int lastPx_ = 0, lastPy_ = 0;
     uint16_t buttons_ = 0;
     uint8_t shift_ = 0;
 };
