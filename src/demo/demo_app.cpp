@@ -277,9 +277,14 @@ void DemoApp::aboutBox() {
 }
 
 void DemoApp::fileOpen(std::string_view wildCard) {
-    // The dialog's record is the chosen name: a length byte and the characters.
-    uint8_t name[256] = {3, '*', '.', '*'};
-    auto* d = new FileDialog(wildCard.substr(0, 79), "Open a file", "~N~ame",
+    // The dialog's record is the chosen name: a length byte and the characters. It starts
+    // as the wildcard itself, because the dialog re-reads its list for a wild record: a
+    // fixed "*.*" would replace a command line's "*.TXT" or "docs\*.*" with every file of
+    // the current directory.
+    wildCard = wildCard.substr(0, 79);
+    uint8_t name[256] = {static_cast<uint8_t>(wildCard.size())};
+    std::memcpy(name + 1, wildCard.data(), wildCard.size());
+    auto* d = new FileDialog(wildCard, "Open a file", "~N~ame",
                              FileDialogOption::OpenButton | FileDialogOption::HelpButton, 100);
     if (runDialog(d, name) != Command::Cancel)
         openEditor(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]), true);
