@@ -1,0 +1,222 @@
+// The window's painting: the 4:3 area, the scaling, the changed rectangles and the
+// painting of only those, checked against the frame as renderFrame gives it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/mouse.h"
+
+namespace hs = platform::host;
+namespace dp = platform::display;
+namespace ms = platform::mouse;
+
+namespace {
+
+constexpr uint32_t Untouched = 0xDEADBEEF;
+
+// An output of w x h pixels, the 4:3 area in it and the frame scaled into it as
+// renderFrame shows it (the pointer composited); outside the area Untouched.
+struct Output {
+    int w, h;
+    hs::PixelRect area;
+    std::vector<uint32_t> pixels;
+    Output(int width, int height) : w(width), h(height), area(hs::screenArea(width, height)) {
+        pixels.assign(size_t(w) * size_t(h), Untouched);
+    }
+    void paint(const hs::PixelRect& r) {
+        uint32_t colors[16];
+        for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
+        hs::paintScaled(r, colors, ms::pointerVisible(), ms::x(), ms::y(), pixels.data(), w, area);
+    }
+    std::vector<uint32_t> expected() const {
+        std::vector<uint32_t> frame;
+        int fw, fh;
+        hs::renderFrame(frame, fw, fh, true);
+        std::vector<uint32_t> out(size_t(w) * size_t(h), Untouched);
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                out[size_t(y) * size_t(w) + size_t(x)] =
+                    frame[size_t((y - area.y) * fh / area.h) * size_t(fw) + size_t((x - area.x) * fw / area.w)];
+        return out;
+    }
+    // The first output pixel that differs from the expected one, as "x,y", or "".
+    std::string firstDifference() const {
+        const auto e = expected();
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i] != pixels[i]) return std::to_string(i % size_t(w)) + "," + std::to_string(i / size_t(w));
+        return "";
+    }
+};
+
+class HostFrame : public ::testing::Test {
+protected:
+    void SetUp() override { setMode(dp::Mode::Vga640x480); }
+    void TearDown() override {
+        ms::reset();
+        dp::setMode(dp::Mode::Text);
+        dp::clearDirty();
+    }
+    static void setMode(uint16_t mode) {
+        ASSERT_TRUE(dp::setMode(mode));
+        ms::setPresent(true);
+        ms::reset();  // hidden, ranges of the new mode
+        dp::clearDirty();
+    }
+    // Some pattern of every colour over the whole screen.
+    static void fillPattern() {
+        for (int y = 0; y < dp::height(); ++y)
+            for (int x = 0; x < dp::width(); ++x) dp::row(y)[x] = uint8_t((x / 3 + y / 5 + x * y) & 15);
+        dp::markAllDirty();
+    }
+};
+
+TEST_F(HostFrame, TheAreaKeepsFourToThreeCentredWithBars) {
+    const struct {
+        int w, h;
+        hs::PixelRect area;
+    } cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},  // the window as opened at scale 2
+        {640, 480, {0, 0, 640, 480}},
+        {1000, 600, {100, 0, 800, 600}},  // wide: bars left and right
+        {500, 700, {0, 162, 500, 375}},   // tall: bars above and below
+        {1, 1, {0, 0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        const hs::PixelRect a = hs::screenArea(c.w, c.h);
+        EXPECT_EQ(std::make_tuple(a.x, a.y, a.w, a.h), std::make_tuple(c.area.x, c.area.y, c.area.w, c.area.h))
+            << c.w << "x" << c.h;
+    }
+}
+
+// Each screen pixel gets its own run of output pixels; the runs follow each other
+// without gap or overlap and together fill the area exactly, whatever the factor.
+TEST_F(HostFrame, ScaledPixelsTileTheArea) {
+    const struct {
+        int screen, length;
+    } cases[] = {{640, 1280}, {640, 640}, {640, 800}, {480, 375}, {350, 960}, {1024, 700}, {768, 525}};
+    for (const auto& c : cases) {
+        const hs::PixelRect area{7, 3, c.length, c.length};
+        int next = area.x;
+        for (int s = 0; s < c.screen; ++s) {
+            const hs::PixelRect d = hs::scaledRect({s, s, 1, 1}, c.screen, c.screen, area);
+            ASSERT_EQ(d.x, next) << c.screen << " into " << c.length << " at " << s;
+            ASSERT_GE(d.w, 0);
+            // Every output pixel of the run shows this screen pixel.
+            for (int o = d.x; o < d.x + d.w; ++o) ASSERT_EQ((o - area.x) * c.screen / c.length, s);
+            next += d.w;
+        }
+        EXPECT_EQ(next, area.x + area.w) << c.screen << " into " << c.length;
+        const hs::PixelRect all = hs::scaledRect({0, 0, c.screen, c.screen}, c.screen, c.screen, area);
+        EXPECT_EQ(std::make_tuple(all.x, all.y, all.w, all.h), std::make_tuple(area.x, area.y, area.w, area.h));
+    }
+}
+
+TEST_F(HostFrame, TheChangedPartsOfTheMarkedRowsAreRepainted) {
+    hs::FrameTracker t;
+    std::vector<hs::PixelRect> rects;
+    auto update = [&](int first, int end) { return t.update(first, end, ms::pointerVisible(), ms::x(), ms::y(), rects); };
+    auto only = [&](hs::PixelRect r) {
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_EQ(std::make_tuple(rects[0].x, rects[0].y, rects[0].w, rects[0].h), std::make_tuple(r.x, r.y, r.w, r.h));
+    };
+
+    EXPECT_TRUE(update(0, 0));  // the first frame is whole
+    only({0, 0, 640, 480});
+    EXPECT_FALSE(update(0, 480));  // marked, but nothing differs
+    EXPECT_TRUE(rects.empty());
+
+    dp::row(100)[200] = 4;
+    dp::row(103)[150] = 4;  // a few rows further: the same rectangle
+    dp::row(300)[600] = 4;  // far away: a rectangle of its own
+    EXPECT_FALSE(update(0, 480));
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(std::make_tuple(rects[0].x, rects[0].y, rects[0].w, rects[0].h), std::make_tuple(150, 100, 51, 4));
+    EXPECT_EQ(std::make_tuple(rects[1].x, rects[1].y, rects[1].w, rects[1].h), std::make_tuple(600, 300, 1, 1));
+
+    // Rewriting a row with what it held already repaints nothing; a pixel written back
+    // to a new colour is found again.
+    dp::row(100)[200] = 4;
+    EXPECT_FALSE(update(100, 101));
+    EXPECT_TRUE(rects.empty());
+    dp::row(100)[200] = 0;
+    EXPECT_FALSE(update(90, 110));
+    only({200, 100, 1, 1});
+
+    // The pointer: shown, moved (old and new places, clipped at the screen's edge), hidden.
+    ms::show();
+    EXPECT_FALSE(update(0, 0));
+    only({320, 240, 16, 16});
+    ms::setPosition(630, 470);
+    EXPECT_FALSE(update(0, 0));
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(std::make_tuple(rects[0].x, rects[0].y, rects[0].w, rects[0].h), std::make_tuple(320, 240, 16, 16));
+    EXPECT_EQ(std::make_tuple(rects[1].x, rects[1].y, rects[1].w, rects[1].h), std::make_tuple(630, 470, 10, 10));
+    EXPECT_FALSE(update(0, 0));  // still
+    EXPECT_TRUE(rects.empty());
+    ms::hide();
+    EXPECT_FALSE(update(0, 0));
+    only({630, 470, 10, 10});
+
+    // Everything: a palette change, a new mode, a new window surface.
+    dp::setPaletteRegister(1, 9);
+    EXPECT_TRUE(update(0, 0));
+    only({0, 0, 640, 480});
+    EXPECT_FALSE(update(0, 480));
+    t.invalidate();
+    EXPECT_TRUE(update(0, 0));
+    setMode(dp::Mode::Ega640x350);
+    EXPECT_TRUE(update(0, 0));
+    only({0, 0, 640, 350});
+}
+
+TEST_F(HostFrame, AWholePaintIsTheFrameScaledIntoTheArea) {
+    fillPattern();
+    ms::show();
+    ms::setPosition(631, 100);  // the pointer partly off the screen's right edge
+    for (auto [w, h] : {std::pair{1280, 960}, {640, 480}, {1000, 600}, {500, 700}}) {
+        Output out(w, h);
+        out.paint({0, 0, 640, 480});
+        EXPECT_EQ(out.firstDifference(), "") << w << "x" << h;
+    }
+}
+
+// Frames painted piece by piece, only the tracker's rectangles each time, end up as
+// the whole frame painted afresh: nothing stale stays behind (old pointer, old pixels).
+TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
+    for (uint16_t mode : {dp::Mode::Vga640x480, dp::Mode::Ega640x350, dp::Mode::Vesa800x600}) {
+        setMode(mode);
+        fillPattern();
+        ms::show();
+        for (auto [w, h] : {std::pair{1280, 960}, {1000, 600}, {500, 700}}) {
+            SCOPED_TRACE(std::to_string(mode) + " in " + std::to_string(w) + "x" + std::to_string(h));
+            Output out(w, h);
+            hs::FrameTracker t;
+            std::vector<hs::PixelRect> rects;
+            std::mt19937 rng(mode + w);
+            for (int step = 0; step < 40; ++step) {
+                // A few short runs and single pixels, sometimes a pointer move.
+                int first = dp::height(), end = 0;
+                for (int k = int(rng() % 4); k > 0; --k) {
+                    const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
+                    const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
+                    std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
+                    first = std::min(first, y);
+                    end = std::max(end, y + 1);
+                }
+                if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
+                if (rng() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
+                if (first < end) dp::markDirty(first, end);
+                t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
+                         ms::pointerVisible(), ms::x(), ms::y(), rects);
+                dp::clearDirty();
+                for (const auto& r : rects) out.paint(r);
+                ASSERT_EQ(out.firstDifference(), "") << "step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
