@@ -520,6 +520,8 @@ void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer,
         uint32_t* out = output + size_t(top) * size_t(pitch) + size_t(d.x);
         if (repeat == 1) {
             std::memcpy(out, line.data(), size_t(d.w) * 4);
+        } else if (repeat == 2) {  // the default scale
+            for (int x = 0; x < r.w; ++x) out[2 * x] = out[2 * x + 1] = line[size_t(x)];
         } else if (repeat) {
             uint32_t* o = out;
             for (int x = 0; x < r.w; ++x)
