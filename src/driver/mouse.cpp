@@ -5,6 +5,7 @@
 
 #include "driver/globals.h"
 #include "platform/display.h"
+#include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
 
@@ -127,6 +128,20 @@ void erasePointer() {
     pointer.drawn = false;
 }
 
+// Around a screenshot the pointer drawn into display memory is lifted off the screen
+// and put back, so that screenshots show the screen alone, as on the smaller screens.
+bool pointerLiftedForScreenshot = false;
+
+void liftPointerForScreenshot() {
+    pointerLiftedForScreenshot = pointer.drawn;
+    erasePointer();
+}
+
+void restorePointerAfterScreenshot() {
+    if (pointerLiftedForScreenshot) drawPointerAt(pointer.x, pointer.y);
+    pointerLiftedForScreenshot = false;
+}
+
 // The handler's part: follows the mouse unless the screen driver holds the pointer or
 // it is hidden.
 void movePointer() {
@@ -211,6 +226,7 @@ void initEvents() {
     state.lastY = y;
     mouseWhere = cellOf(x, y);
     service::setUserHandler(service::MouseEvent::All, mouseHandler);
+    if (vesaScreen) platform::host::setScreenshotHooks(liftPointerForScreenshot, restorePointerAfterScreenshot);
     if (vesaScreen)
         showMouse();
     else
@@ -224,6 +240,7 @@ void doneEvents() {
     if (buttonCount == 0 || !state.installed) return;
     service::hide();
     service::setUserHandler(0, nullptr);
+    platform::host::setScreenshotHooks(nullptr, nullptr);
     state.installed = false;
 }
 

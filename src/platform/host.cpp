@@ -566,7 +566,28 @@ void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool wi
     }
 }
 
+namespace {
+void (*beforeScreenshot)() = nullptr;
+void (*afterScreenshot)() = nullptr;
+
+bool writeScreenshotFile(const std::string& path);
+}  // namespace
+
+void setScreenshotHooks(void (*before)(), void (*after)()) {
+    beforeScreenshot = before;
+    afterScreenshot = after;
+}
+
 bool writeScreenshot(const std::string& path) {
+    if (beforeScreenshot) beforeScreenshot();
+    const bool ok = writeScreenshotFile(path);
+    if (afterScreenshot) afterScreenshot();
+    return ok;
+}
+
+namespace {
+
+bool writeScreenshotFile(const std::string& path) {
     const uint8_t* mem = nullptr;
     int width = 640, height = 480;
     uint8_t pal[16];
@@ -613,6 +634,8 @@ bool writeScreenshot(const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
+
+}  // namespace
 
 // The backend of runs without a window: no events, nothing shown.
 namespace {

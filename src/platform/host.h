@@ -174,5 +174,9 @@ void renderFrame(std::vector<uint32_t>& pixels, int& width, int& height, bool wi
 
 // Writes the screen (display memory through the palette, without the pointer) as a PNG.
 bool writeScreenshot(const std::string& path);
+// A pointer that the program draws into display memory itself (the software pointer of
+// the larger screens) is no part of the screen: these hooks take it away just before a
+// screenshot and put it back just after. None by default.
+void setScreenshotHooks(void (*before)(), void (*after)());
 
 }  // namespace platform::host

@@ -1,8 +1,13 @@
 #include "driver/mouse.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
 
 #include "driver_fixture.h"
+#include "platform/host.h"
 
 namespace ks {
 namespace {
@@ -281,6 +286,31 @@ TEST_F(SoftPointerTest, UpdateUnderThePointerRepaintsAroundIt) {
     hideMouse();
     EXPECT_EQ(pixel(201, 101), 2);  // and under it the new cell, not the old one
     EXPECT_EQ(pixel(200, 100), 2);
+}
+
+TEST_F(SoftPointerTest, ScreenshotsShowTheScreenWithoutThePointer) {
+    svc::raiseMouse(8, 8, 0);
+    ASSERT_EQ(pixel(9, 9), 15);
+    const std::string path = testing::TempDir() + "soft_pointer_shot.png";
+    ASSERT_TRUE(platform::host::writeScreenshot(path));
+    EXPECT_EQ(pixel(9, 9), 15);  // back on the screen afterwards
+    EXPECT_TRUE(pointerDrawn());
+
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_bytepp rows = png_get_rows(png, info);
+    const png_bytep p = rows[9] + 9 * 3;
+    // Light grey (colour 7), the blank under the pointer, not the pointer's white.
+    EXPECT_EQ(p[0], 0xAA);
+    EXPECT_EQ(p[1], 0xAA);
+    EXPECT_EQ(p[2], 0xAA);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    std::remove(path.c_str());
 }
 
 TEST_F(SoftPointerTest, RightAndBottomEdges) {
