@@ -7,6 +7,7 @@
 //
 // Edit windows name files; the drive C: is a folder of its own holding two small
 // files, so that the editors find something to read and nothing else can be reached.
+// Other drives have no disk: their critical errors are cancelled as a user would.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,9 @@ void setUp() {
     std::ofstream(dir / "b.txt") << longer;
     platform::dos::configureDrives("C=" + dir.string(), dir.string(), "");
     app = new FuzzDemo;
+    // A file named on a drive without a disk raises a critical error, whose prompt waits
+    // for a key nobody presses here: it is cancelled at once.
+    platform::dos::setCriticalErrorHook([](int, int) { return 1; });
     ks::registerAllStreamTypes();
     ks::editorDialog = &ks::editorDialogCallback;
 }
