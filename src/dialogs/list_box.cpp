@@ -5,6 +5,7 @@
 #include "foundation/collection.h"
 #include "foundation/owned_string.h"
 #include "foundation/stream.h"
+#include "foundation/string_collection.h"
 #include "views/globals.h"
 
 namespace ks {
@@ -15,14 +16,16 @@ ListBox::ListBox(const Rect& bounds, int16_t aNumCols, ScrollBar* aVScrollBar)
 }
 
 ListBox::ListBox(Stream& s) : ListPane(s) {
-    // The list's items refer to no sibling. Anything read that is no collection is
-    // destroyed at once, so it must not leave references for the group being loaded
-    // to fill in.
+    // The items are shown as strings: only a string collection can be the list (a
+    // damaged stream could give objects or zero-terminated strings, which would be read
+    // as strings beyond their ends). The list's items refer to no sibling; anything read
+    // that is not kept is destroyed at once, so it must not leave references for the
+    // group being loaded to fill in.
     Group* const group = loadingGroup;
     PendingPeers* const peers = pendingPeers;
     loadingGroup = nullptr;
     pendingPeers = nullptr;
-    list = s.get<Collection>();
+    list = s.get<StringCollection>();
     loadingGroup = group;
     pendingPeers = peers;
     // The stored range must not reach past the collection read back.

@@ -41,6 +41,8 @@
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
+#include "dialogs/list_box.h"
+#include "foundation/collection.h"
 #include "views/list_pane.h"
 #include "views/view_test_support.h"
 
@@ -457,6 +459,30 @@ TEST_F(DesktopFileTest, AWindowHoldingAPlainListPaneIsRefused) {
     EXPECT_TRUE(shown(*app, desktopReadError));
     ASSERT_EQ(windows().size(), 1u);
     EXPECT_NE(dynamic_cast<CalendarWindow*>(windows()[0]), nullptr);
+}
+
+// A list box shows its items as strings: a file whose list box holds a collection of
+// other objects is damaged, and its window is not shown.
+TEST_F(DesktopFileTest, AListBoxWhoseListIsNoStringCollectionIsRefused) {
+    auto* odd = new Window(Rect(0, 0, 40, 12), "Odd", 0);
+    auto* box = new ListBox(Rect(1, 1, 30, 10), 1, nullptr);
+    auto* items = new Collection(4, 4);
+    items->insert(new View(Rect(0, 0, 1, 1)));
+    box->newList(items);
+    odd->insert(box);
+    MemoryStream s;
+    s.write(desktopSignature, desktopSignatureSize);
+    s.put(odd);
+    s.put(nullptr);
+    s.writeStr(demoPalette());
+    s.writeUInt8(0);
+    storeHistory(s);
+    destroy(odd);
+    writeBytes(dir / desktopFileName, s.bytes());
+
+    EXPECT_FALSE(retrieveDesktop());
+    EXPECT_TRUE(shown(*app, desktopReadError));
+    EXPECT_TRUE(windows().empty());
 }
 
 TEST_F(DesktopFileTest, PaletteOfAnotherLengthChangesOnlyTheEntriesItHas) {
