@@ -85,7 +85,7 @@ public:
     }
 };
 
-// What a box said: the first screen row noted while a modal loop ran that holds text.
+// Whether a text stood on the screen while some modal loop (a box) ran.
 bool shown(const ScriptedDemo& app, const std::string& text) {
     for (const auto& rows : app.screens)
         for (const std::string& row : rows)
