@@ -64,12 +64,17 @@ public:
 };
 
 FuzzDemo* app = nullptr;
+std::filesystem::path dir;  // drive C:, removed when the fuzzer ends
 
 void setUp() {
     char tmpl[] = "/tmp/ks-fuzz-desktop.XXXXXX";
     const char* made = mkdtemp(tmpl);
     check(made != nullptr);
-    const std::filesystem::path dir = made;
+    dir = made;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     std::ofstream(dir / "a.txt") << "first line\nsecond line\nthird line\n";
     std::string longer;
     for (int i = 0; i < 200; ++i) longer += "A line of the longer file, number " + std::to_string(i) + "\r\n";
