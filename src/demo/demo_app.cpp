@@ -8,10 +8,8 @@
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/menu_view.h"
-#include "app/registration.h"
 #include "app/standard_menus.h"
 #include "app/status_line.h"
-#include "demo/accessories_registration.h"
 #include "demo/ascii_chart.h"
 #include "demo/calculator.h"
 #include "demo/calendar.h"
@@ -22,11 +20,10 @@
 #include "demo/gadgets.h"
 #include "demo/mouse_dialog.h"
 #include "demo/puzzle.h"
+#include "demo/type_registration.h"
 #include "dialogs/button.h"
-#include "dialogs/control_registration.h"
 #include "dialogs/dialog.h"
 #include "dialogs/message_box.h"
-#include "dialogs/registration.h"
 #include "dialogs/static_text.h"
 #include "editor/commands.h"
 #include "editor/edit_window.h"
@@ -35,9 +32,7 @@
 #include "foundation/file_stream.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
-#include "foundation/type_ids.h"
 #include "help/help_contexts.h"
-#include "help/help_file.h"
 #include "help/help_window.h"
 #include "gfxdemo/graphics_demo.h"
 #include "gfxdemo/lines_window.h"
@@ -45,7 +40,6 @@
 #include "stddlg/change_dir_dialog.h"
 #include "stddlg/color_dialog.h"
 #include "stddlg/file_dialog.h"
-#include "views/registration.h"
 #include "views/window.h"
 
 
@@ -57,19 +51,6 @@ bool helpInUse = false;
 namespace {
 
 void showError(const char* text) { messageBox(text, MessageBoxFlag::Error | MessageBoxFlag::OKButton); }
-
-// Each type registers once, however often the application is built.
-void registerAllTypes() {
-    if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
-    if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
-    if (findRegistration(TypeId::MenuBar) == nullptr) registerMenuTypes();
-    if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
-    registerControlTypes();
-    if (findRegistration(TypeId::Background) == nullptr) registerAppTypes();
-    if (findRegistration(TypeId::HelpTopic) == nullptr) registerHelpTypes();
-    registerAccessoryTypes();
-    if (findRegistration(TypeId::Editor) == nullptr) registerEditorTypes();
-}
 
 // What each command of the demonstration runs.
 struct CommandHandler {
@@ -104,7 +85,7 @@ void openAccessory(Window* w, uint16_t context) {
 
 DemoApp::DemoApp() {
     initProgram();
-    registerAllTypes();
+    registerAllStreamTypes();
 
     // The gadgets stand in the program itself, in front of the menu bar and the status
     // line: the clock at the right end of the top row, the heap count at the right end
