@@ -118,8 +118,8 @@ bool Editor::valid(uint16_t) { return isValid; }
 
 void Editor::applyBounds(const Rect& r) {
     setBounds(r);
-    delta.x = static_cast<int16_t>(std::max(0, std::min<int>(delta.x, limit.x - size.x)));
-    delta.y = static_cast<int16_t>(std::max(0, std::min<int>(delta.y, limit.y - size.y)));
+    delta.x = std::max(0, std::min<int32_t>(delta.x, limit.x - size.x));
+    delta.y = std::max(0, std::min<int32_t>(delta.y, limit.y - size.y));
     update(UpdateFlag::All);
 }
 
@@ -183,14 +183,14 @@ void Editor::setBufLen(uint16_t length) {
     selStart = 0;
     selEnd = 0;
     curPtr = 0;
-    curPos = Point(0, 0);
-    delta = Point(0, 0);
+    curPos = TextPoint(0, 0);
+    delta = TextPoint(0, 0);
     drawLine = 0;
     drawPtr = 0;
     delCount = 0;
     insCount = 0;
     const uint16_t lines = buffer != nullptr ? countLines(buffer + gapLen, length) : 0;
-    limit = Point(maxLineLength, static_cast<int16_t>(lines + 1));
+    limit = TextPoint(maxLineLength, int32_t(lines) + 1);
     modified = false;
     update(UpdateFlag::All);
 }
@@ -270,15 +270,15 @@ uint16_t Editor::prevWord(uint16_t p) const {
     return p;
 }
 
-int16_t Editor::charPos(uint16_t lineStartPos, uint16_t p) const {
-    int count = 0;
+int32_t Editor::charPos(uint16_t lineStartPos, uint16_t p) const {
+    int32_t count = 0;
     for (uint16_t i = lineStartPos; i < p && i < bufLen; ++i) {
         if (bufChar(i) == Tab)
             count = (count | 7) + 1;
         else
             ++count;
     }
-    return static_cast<int16_t>(count);
+    return count;
 }
 
 uint16_t Editor::charPtr(uint16_t lineStartPos, int target) const {
@@ -321,10 +321,10 @@ void Editor::setSelect(uint16_t newStart, uint16_t newEnd, bool cursorAtStart) {
         if (target > curPtr) {
             const uint16_t n = static_cast<uint16_t>(target - curPtr);
             std::memmove(buffer + curPtr, buffer + curPtr + gapLen, n);
-            curPos.y = static_cast<int16_t>(curPos.y + countLines(buffer + curPtr, n));
+            curPos.y += countLines(buffer + curPtr, n);
         } else {
             const uint16_t n = static_cast<uint16_t>(curPtr - target);
-            curPos.y = static_cast<int16_t>(curPos.y - countLines(buffer + target, n));
+            curPos.y -= countLines(buffer + target, n);
             std::memmove(buffer + target + gapLen, buffer + target, n);
         }
         curPtr = target;
@@ -414,18 +414,18 @@ bool Editor::insertBuffer(const uint8_t* const* source, uint32_t offset, uint32_
             insCount = static_cast<uint16_t>(insCount - (selLen - delLen));
         }
         curPtr = selStart;
-        curPos.y = static_cast<int16_t>(curPos.y - selLines);
+        curPos.y -= int32_t(selLines);
     }
     // (With the cursor at the selection's start the selection lies just behind the gap
     // and simply becomes part of it, after the older undo bytes.)
-    if (delta.y > curPos.y) delta.y = static_cast<int16_t>(std::max<int>(delta.y - selLines, curPos.y));
+    if (delta.y > curPos.y) delta.y = std::max<int32_t>(delta.y - int32_t(selLines), curPos.y);
 
     if (length > 0) std::memmove(buffer + curPtr, *source + offset, length);
     const uint32_t lines = countLines(buffer + curPtr, length);
     curPtr = static_cast<uint16_t>(curPtr + length);
     bufLen = static_cast<uint16_t>(bufLen + length - selLen);
     gapLen = static_cast<uint16_t>(gapLen - (length - selLen));
-    curPos.y = static_cast<int16_t>(curPos.y + lines);
+    curPos.y += int32_t(lines);
     drawLine = curPos.y;
     drawPtr = lineStart(curPtr);
     curPos.x = charPos(drawPtr, curPtr);
@@ -435,8 +435,8 @@ bool Editor::insertBuffer(const uint8_t* const* source, uint32_t offset, uint32_
         delCount = static_cast<uint16_t>(delCount + delLen);
         insCount = static_cast<uint16_t>(insCount + length);
     }
-    limit.y = static_cast<int16_t>(limit.y + int(lines) - int(selLines));
-    delta.y = static_cast<int16_t>(std::max(0, std::min<int>(delta.y, limit.y - size.y)));
+    limit.y += int32_t(lines) - int32_t(selLines);
+    delta.y = std::max(0, std::min<int32_t>(delta.y, limit.y - size.y));
     if (!isClipboard()) modified = true;
     setBufSize(uint32_t(bufLen) + delCount);
     update(selLines == 0 && lines == 0 ? UpdateFlag::Line : UpdateFlag::All);
@@ -566,7 +566,7 @@ void Editor::scrollTo(int x, int y) {
     x = std::max(0, std::min<int>(x, limit.x - size.x));
     y = std::max(0, std::min<int>(y, limit.y - size.y));
     if (x != delta.x || y != delta.y) {
-        delta = Point(x, y);
+        delta = TextPoint(x, y);
         update(UpdateFlag::All);
     }
 }
@@ -575,8 +575,8 @@ void Editor::trackCursor(bool center) {
     if (center)
         scrollTo(curPos.x - size.x + 1, curPos.y - size.y / 2);
     else
-        scrollTo(std::max<int>(curPos.x - size.x + 1, std::min(delta.x, curPos.x)),
-                 std::max<int>(curPos.y - size.y + 1, std::min(delta.y, curPos.y)));
+        scrollTo(std::max<int32_t>(curPos.x - size.x + 1, std::min(delta.x, curPos.x)),
+                 std::max<int32_t>(curPos.y - size.y + 1, std::min(delta.y, curPos.y)));
 }
 
 uint16_t Editor::getMousePtr(Point mouse) {
@@ -600,7 +600,9 @@ void Editor::update(uint8_t flags) {
 
 void Editor::doUpdate() {
     if (updateFlags == 0) return;
-    setCursor(curPos.x - delta.x, curPos.y - delta.y);
+    // A cursor out of sight stays just outside the view (the distance may exceed
+    // what a cell coordinate holds).
+    setCursor(std::clamp<int32_t>(curPos.x - delta.x, -1, size.x), std::clamp<int32_t>(curPos.y - delta.y, -1, size.y));
     if ((updateFlags & UpdateFlag::All) != 0) {
         repaint();
     } else if ((updateFlags & UpdateFlag::Line) != 0 && exposed()) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "editor/globals.h"
+#include "editor/text_point.h"
 #include "views/view.h"
 
 namespace ks {
@@ -34,10 +35,11 @@ public:
     uint16_t selStart = 0;
     uint16_t selEnd = 0;
     uint16_t curPtr = 0;
-    Point curPos;  // cursor column (tabs expanded) and line
-    Point delta;   // column and line in the top-left cell
-    Point limit;   // (maxLineLength, number of lines)
-    int16_t drawLine = 0;
+    // Lines and columns of the text are 32-bit: a full buffer has 65,521 lines.
+    TextPoint curPos;  // cursor column (tabs expanded) and line
+    TextPoint delta;   // column and line in the top-left cell
+    TextPoint limit;   // (maxLineLength, number of lines)
+    int32_t drawLine = 0;
     uint16_t drawPtr = 0;
     uint16_t delCount = 0;
     uint16_t insCount = 0;
@@ -111,7 +113,7 @@ public:
     uint16_t prevLine(uint16_t p) const { return lineStart(prevChar(p)); }
     uint16_t nextWord(uint16_t p) const;
     uint16_t prevWord(uint16_t p) const;
-    int16_t charPos(uint16_t lineStartPos, uint16_t p) const;
+    int32_t charPos(uint16_t lineStartPos, uint16_t p) const;
     uint16_t charPtr(uint16_t lineStartPos, int target) const;
     uint16_t lineMove(uint16_t p, int count) const;
 

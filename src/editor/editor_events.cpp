@@ -119,7 +119,7 @@ void Editor::handleEvent(Event& e) {
                 if (e.what == EventKind::MouseAuto) {
                     // Held beyond an edge: scroll one step towards the mouse.
                     const Point m = toLocal(e.mouse.where);
-                    Point d = delta;
+                    TextPoint d = delta;
                     if (m.x < 0) --d.x;
                     if (m.x >= size.x) ++d.x;
                     if (m.y < 0) --d.y;

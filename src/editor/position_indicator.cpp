@@ -47,7 +47,7 @@ void PositionIndicator::setState(uint16_t bits, bool enable) {
     if (bits == StateFlag::Dragging) repaint();
 }
 
-void PositionIndicator::setLocation(Point aLocation, bool aModified) {
+void PositionIndicator::setLocation(TextPoint aLocation, bool aModified) {
     if (location != aLocation || modified != aModified) {
         location = aLocation;
         modified = aModified;

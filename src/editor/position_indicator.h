@@ -2,6 +2,7 @@
 // part of its bottom frame line, with a mark when the text was changed.
 #pragma once
 
+#include "editor/text_point.h"
 #include "views/view.h"
 
 namespace ks {
@@ -10,7 +11,7 @@ class Stream;
 
 class PositionIndicator : public View {
 public:
-    Point location;  // column and line, from 0
+    TextPoint location;  // column and line, from 0
     bool modified = false;
 
     explicit PositionIndicator(const Rect& bounds);
@@ -23,7 +24,7 @@ public:
     void setState(uint16_t bits, bool enable) override;
 
     // Stores both and redraws when either changed.
-    void setLocation(Point aLocation, bool aModified);
+    void setLocation(TextPoint aLocation, bool aModified);
 
     void store(Stream& s) const { View::store(s); }
 };

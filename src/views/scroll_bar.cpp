@@ -18,7 +18,8 @@ constexpr uint8_t horizontalChars[5] = {0x11, 0x10, 0xB1, 0xFE, 0xB2};
 // Into the window's palette: 1 page area, 2 arrows, 3 indicator.
 constexpr uint8_t scrollBarPalette[] = {3, 4, 5, 5};
 
-int16_t toInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t toInt16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+uint16_t toUInt16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 65535)); }
 
 }  // namespace
 
@@ -35,21 +36,32 @@ ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
 }
 
 ScrollBar::ScrollBar(Stream& s) : View(s) {
-    value = s.readInt16();
-    min = s.readInt16();
-    max = s.readInt16();
+    const uint16_t storedValue = s.readUInt16();
+    const uint16_t storedMin = s.readUInt16();
+    const uint16_t storedMax = s.readUInt16();
     pgStep = s.readInt16();
     arStep = s.readInt16();
     s.read(chars, sizeof chars);
+    // A range that starts at 0 or above lies wholly there: its values are unsigned.
+    min = static_cast<int16_t>(storedMin);
+    const bool isUnsigned = min >= 0;
+    value = isUnsigned ? int32_t(storedValue) : int32_t(static_cast<int16_t>(storedValue));
+    max = isUnsigned ? int32_t(storedMax) : int32_t(static_cast<int16_t>(storedMax));
 }
 
 void ScrollBar::store(Stream& s) const {
     View::store(s);
-    s.writeInt16(value);
-    s.writeInt16(min);
-    s.writeInt16(max);
-    s.writeInt16(pgStep);
-    s.writeInt16(arStep);
+    if (min >= 0) {
+        s.writeUInt16(toUInt16(value));
+        s.writeUInt16(toUInt16(min));
+        s.writeUInt16(toUInt16(max));
+    } else {
+        s.writeInt16(toInt16(value));
+        s.writeInt16(toInt16(min));
+        s.writeInt16(toInt16(max));
+    }
+    s.writeInt16(toInt16(pgStep));
+    s.writeInt16(toInt16(arStep));
     s.write(chars, sizeof chars);
 }
 
@@ -58,9 +70,9 @@ Palette ScrollBar::getPalette() const { return scrollBarPalette; }
 int ScrollBar::barSize() const { return std::max<int>(vertical() ? size.y : size.x, 3); }
 
 int ScrollBar::indicatorPos() const {
-    const int32_t range = static_cast<int32_t>(max) - min;
+    const int64_t range = int64_t(max) - min;
     if (range == 0) return 1;
-    return static_cast<int>((static_cast<int32_t>(value - min) * (barSize() - 3) + range / 2) / range + 1);
+    return static_cast<int>(((int64_t(value) - min) * (barSize() - 3) + range / 2) / range + 1);
 }
 
 void ScrollBar::drawPos(int pos) {
@@ -95,10 +107,10 @@ int ScrollBar::scrollStep(int part) {
 }
 
 void ScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
-    const int16_t newMin = toInt16(aMin);
-    const int16_t newMax = std::max(toInt16(aMax), newMin);
-    const int16_t newValue = std::clamp(toInt16(aValue), newMin, newMax);
-    const int16_t oldValue = value;
+    const int32_t newMin = aMin;
+    const int32_t newMax = std::max<int32_t>(aMax, newMin);
+    const int32_t newValue = std::clamp<int32_t>(aValue, newMin, newMax);
+    const int32_t oldValue = value;
     if (oldValue != newValue || min != newMin || max != newMax) {
         value = newValue;
         min = newMin;
@@ -106,8 +118,8 @@ void ScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArSt
         repaint();
         if (oldValue != newValue) scrollDraw();
     }
-    pgStep = toInt16(aPgStep);
-    arStep = toInt16(aArStep);
+    pgStep = aPgStep;
+    arStep = aArStep;
 }
 
 void ScrollBar::setValue(int aValue) { setParams(aValue, min, max, pgStep, arStep); }
@@ -164,8 +176,8 @@ void ScrollBar::handleEvent(Event& e) {
             if (tracking) pos = std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1);
             if (tracking && s > 2) {
                 const int span = s - 2;
-                const int32_t range = static_cast<int32_t>(max) - min;
-                setValue(static_cast<int>((static_cast<int32_t>(pos - 1) * range + span / 2) / span + min));
+                const int64_t range = int64_t(max) - min;
+                setValue(static_cast<int>((int64_t(pos - 1) * range + span / 2) / span + min));
             }
             // Where the value did not move, the indicator goes back to it.
             if (pos != indicatorPos()) drawPos(indicatorPos());

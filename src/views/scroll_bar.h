@@ -29,11 +29,13 @@ constexpr int Indicator = 8;
 
 class ScrollBar : public View {
 public:
-    int16_t value = 0;
-    int16_t min = 0;
-    int16_t max = 0;
-    int16_t pgStep = 1;
-    int16_t arStep = 1;
+    // 32-bit, so that a bar follows every line of a full editor (0 .. 65520); the
+    // stream keeps 16 bits each (see store).
+    int32_t value = 0;
+    int32_t min = 0;
+    int32_t max = 0;
+    int32_t pgStep = 1;
+    int32_t arStep = 1;
     // Back arrow, forward arrow, page area, indicator, the area shown when min = max.
     uint8_t chars[5] = {};
 
@@ -66,6 +68,8 @@ public:
     // Where the indicator stands: 1 .. barSize() - 2.
     int indicatorPos() const;
 
+    // value, min and max in 16 bits each: unsigned when min is 0 or more (so 0 .. 65535
+    // fit), else signed; then the two steps and the characters.
     void store(Stream& s) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/memory_stream.h"
 #include "view_test_support.h"
 #include "views/scrolling_view.h"
 #include "views/window.h"
@@ -199,6 +200,77 @@ TEST_F(ScrollBarTest, KeysByDirection) {
     e.keyDown.keyCode = Key::Right;
     b->handleEvent(e);
     EXPECT_EQ(b->value, 50);
+}
+
+// A bar follows a full editor's 65,521 lines: values up to 65520 are kept, drawn in
+// proportion, reached by the keys and by dragging.
+TEST_F(ScrollBarTest, ValuesReachAFullEditorsLineCount) {
+    struct Case {
+        int value, pos;  // on a vertical bar 20 long over 0..65520
+    };
+    const Case cases[] = {{0, 1}, {32767, 10}, {32768, 10}, {40000, 11}, {65519, 18}, {65520, 18}};
+    for (const Case& c : cases) {
+        ScrollBar* b = bar(Rect(0, 2, 1, 22), c.value, 0, 65520);
+        EXPECT_EQ(b->max, 65520);
+        EXPECT_EQ(b->value, c.value);
+        EXPECT_EQ(b->indicatorPos(), c.pos) << c.value;
+        EXPECT_EQ(ch(0, 2 + c.pos), 0xFE) << c.value;
+        destroy(b);
+    }
+
+    ScrollBar* b = bar(Rect(0, 2, 1, 22), 40000, 0, 65520);
+    Event e;
+    e.what = EventKind::KeyDown;
+    e.keyDown.keyCode = Key::PgDn;
+    b->handleEvent(e);
+    EXPECT_EQ(b->value, 40010);
+    e.what = EventKind::KeyDown;
+    e.keyDown.keyCode = Key::CtrlPgDn;
+    b->handleEvent(e);
+    EXPECT_EQ(b->value, 65520);
+    b->setValue(0);
+
+    // Dragged to the bottom cell of the page area: the highest value.
+    top->mouse(EventKind::MouseMove, 0, 19);
+    top->mouse(EventKind::MouseUp, 0, 20);
+    press(b, 0, 3);
+    EXPECT_EQ(b->value, 65520);
+    EXPECT_EQ(top->overruns, 0);
+}
+
+// The stream keeps its 16-bit fields: a bar whose range starts at 0 or above stores
+// values up to 65535 unsigned, one with a negative start stores them signed.
+TEST_F(ScrollBarTest, StreamHoldsTheWholeRangeInSixteenBitFields) {
+    struct Case {
+        int value, min, max;
+        uint8_t low, high;  // the stored value
+    };
+    const Case cases[] = {
+        {40000, 0, 65520, 0x40, 0x9C},
+        {65520, 0, 65520, 0xF0, 0xFF},
+        {-3, -5, 10, 0xFD, 0xFF},
+        {7, 0, 100, 0x07, 0x00},
+    };
+    for (const Case& c : cases) {
+        ScrollBar b(Rect(0, 0, 1, 12));
+        b.setParams(c.value, c.min, c.max, 11, 1);
+        MemoryStream s;
+        b.store(s);
+        const std::vector<uint8_t>& bytes = s.bytes();
+        // The view's fields, then value, min, max, pgStep, arStep and the 5 characters.
+        ASSERT_GE(bytes.size(), 15u);
+        const size_t at = bytes.size() - 15;
+        EXPECT_EQ(bytes[at], c.low) << c.value;
+        EXPECT_EQ(bytes[at + 1], c.high) << c.value;
+        s.seek(0);
+        ScrollBar loaded(s);
+        EXPECT_TRUE(s.ok());
+        EXPECT_EQ(loaded.value, c.value);
+        EXPECT_EQ(loaded.min, c.min);
+        EXPECT_EQ(loaded.max, c.max);
+        EXPECT_EQ(loaded.pgStep, 11);
+        EXPECT_EQ(loaded.arStep, 1);
+    }
 }
 
 // ---- the scrolling view ----
