@@ -506,17 +506,22 @@ uint16_t openCommon(const std::string& path, int flags, bool writing, bool makeR
     return withRetry(driveForPath(path), [&]() -> Outcome {
         Outcome o = resolve(path, writing, t);
         if (o.critical >= 0 || o.error) return o;
-        int fd = ::open(t.host.c_str(), flags | O_CLOEXEC, 0666);
+        // Opened without waiting: a named pipe would otherwise hold the program until
+        // another one opens its other end.
+        int fd = ::open(t.host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0) {
             int e = errno;
             if (e == ENOENT) return missing(t.host);
             return failure(e, writing);
         }
+        // Only regular files are files here: a folder, a pipe, a socket or a device is
+        // refused as the system refuses a folder.
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             return dosError(DosError::AccessDenied);
         }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         OpenFile f;
         f.fd = fd;
         f.drive = t.drive;
@@ -729,7 +734,8 @@ uint16_t SafeReplace::begin(const std::string& path) {
                 target = resolved;
             }
             if (::stat(target.c_str(), &st) != 0) return failure(errno, true);
-            if (S_ISDIR(st.st_mode)) return dosError(DosError::AccessDenied);
+            // A folder, a pipe, a socket or a device is not replaced by a file.
+            if (!S_ISREG(st.st_mode)) return dosError(DosError::AccessDenied);
             if (::access(target.c_str(), W_OK) != 0) return dosError(DosError::AccessDenied);
         } else if (errno == ENOENT) {
             Outcome m = missing(target);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -14,6 +17,7 @@
 #include "editor/shell_commands.h"
 #include "editor_test_support.h"
 #include "foundation/memory_stream.h"
+#include "support/pipe_release.h"
 #include "views/frame.h"
 #include "views/scroll_bar.h"
 
@@ -141,6 +145,39 @@ TEST_F(FileEditorTest, FilesThatCannotBeEditedGiveNoWindow) {
     EXPECT_EQ(open("folder"), nullptr);
     EXPECT_EQ(dialogs.calls.back().kind, EditorDialogKind::ReadError);
     EXPECT_EQ(windowCount(), 0);
+}
+
+// Only regular files are edited: a named pipe (which would wait for a writer), a
+// socket or a device is refused at once with the read error, and no window opens.
+TEST_F(FileEditorTest, PipesSocketsAndDevicesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(hostFile("pipe").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = hostFile("sock");
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    platform::dos::resetDos();
+    ASSERT_TRUE(platform::dos::configureDrives("C=" + dir.string() + ";D=/dev", dir.string(), ""));
+
+    for (const std::string name : {"C:\\pipe", "C:\\sock", "D:\\null"}) {
+        dialogs.calls.clear();
+        test::PipeRelease release(hostFile("pipe"));
+        EXPECT_EQ(openEditor(name, true), nullptr) << name;
+        EXPECT_FALSE(release.fired()) << name << ": the editor waited on it";
+        ASSERT_EQ(dialogs.calls.size(), 1u) << name;
+        EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::ReadError) << name;
+        EXPECT_EQ(dialogs.calls[0].name, name);
+    }
+    EXPECT_EQ(windowCount(), 0);
+    // The program goes on: a regular file beside them opens.
+    writeFile("plain.txt", "text\n");
+    EditWindow* w = open("plain.txt");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor->text(), "text\n");
+    ::close(sock);
 }
 
 TEST_F(FileEditorTest, ANameIsExpandedToAFullPath) {

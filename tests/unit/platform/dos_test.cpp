@@ -2,7 +2,9 @@
 // files and safe replacement.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "platform/dos.h"
+#include "support/pipe_release.h"
 
 namespace ds = platform::dos;
 namespace fs = std::filesystem;
@@ -331,6 +334,54 @@ TEST_F(Drives, FilesReadWriteSeekTruncateRenameDelete) {
     ds::closeFile(h);
     EXPECT_EQ(fs::status(box / "home" / "ann" / "locked.txt").permissions() & fs::perms::owner_write,
               fs::perms::none);
+}
+
+// A named pipe, a socket or a device is no file: opening one is refused at once in
+// every mode (never waiting for the pipe's other end), and saving over one leaves it.
+TEST_F(Drives, OnlyRegularFilesOpen) {
+    const fs::path folder = box / "home" / "ann";
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = (folder / "sock").string();
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    // D: is the host's device folder.
+    ds::resetDos();
+    ASSERT_TRUE(ds::configureDrives("C=" + box.string() + ";D=/dev", folder.string(), ""));
+
+    struct Case {
+        const char* path;
+        int mode;  // an open mode, or -1 for createFile
+    };
+    const Case cases[] = {
+        {"pipe", ds::OpenMode::Read}, {"pipe", ds::OpenMode::Write}, {"pipe", ds::OpenMode::ReadWrite},
+        {"pipe", -1},                 {"sock", ds::OpenMode::Read},  {"D:\\null", ds::OpenMode::Read},
+        {"D:\\zero", ds::OpenMode::ReadWrite},
+    };
+    for (const Case& c : cases) {
+        ks::test::PipeRelease release((folder / "pipe").string());
+        int h = 7;
+        const uint16_t r = c.mode < 0 ? ds::createFile(c.path, 0, h) : ds::openFile(c.path, uint8_t(c.mode), h);
+        EXPECT_FALSE(release.fired()) << c.path << " " << c.mode << ": the open waited";
+        EXPECT_EQ(r, ds::DosError::AccessDenied) << c.path << " " << c.mode;
+        EXPECT_EQ(h, -1) << c.path << " " << c.mode;
+        if (r == 0) ds::closeFile(h);
+    }
+    EXPECT_NE(ds::replaceFile("pipe", "text", 4), 0);
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+    // A regular file still opens.
+    int h = -1;
+    ASSERT_EQ(ds::openFile("notes.txt", ds::OpenMode::Read, h), 0);
+    char buf[8] = {};
+    uint32_t n = 0;
+    EXPECT_EQ(ds::readFile(h, buf, sizeof buf, n), 0);
+    EXPECT_EQ(std::string(buf, n), "notes");
+    ds::closeFile(h);
+    ::close(sock);
 }
 
 TEST_F(Drives, SafeReplaceKeepsPermissionsAndMakesTheBackup) {
