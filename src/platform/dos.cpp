@@ -27,7 +27,7 @@ struct FindState {
         std::string name;
         uint8_t attr;
         uint32_t time;
-        uint32_t size;
+        uint64_t size;
     };
     std::vector<Entry> entries;
     size_t next = 0;
@@ -933,7 +933,7 @@ uint16_t findFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec)
             uint8_t a = attributesOf(name, st, full, d.readOnly);
             if (a & (Attr::Hidden | Attr::System | Attr::Directory) & ~attrMask) continue;
             found.push_back({name, a, packTime(int64_t(st.st_mtime)),
-                             S_ISREG(st.st_mode) ? uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF)) : 0u});
+                             S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0u});
         }
         ::closedir(dir);
         std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.name < y.name; });

@@ -218,7 +218,7 @@ struct FindState;
 struct SearchRec {
     uint8_t attr = 0;
     uint32_t time = 0;
-    uint32_t size = 0;
+    uint64_t size = 0;  // in bytes, whole (files of 4 GB and more included)
     std::string name;
     std::shared_ptr<FindState> state;  // the search in progress
 };

@@ -14,7 +14,7 @@ constexpr uint16_t FileOpen = 800;
 constexpr uint16_t FileReplace = 801;
 constexpr uint16_t FileClear = 802;
 constexpr uint16_t FileInit = 803;
-constexpr uint16_t FileFocused = 806;  // broadcast; info = the focused SearchRecord
+constexpr uint16_t FileFocused = 806;  // broadcast; info = the focused SearchRecord, none for an empty list
 // Change-directory dialog (ChangeDir 35 is the application's).
 constexpr uint16_t Revert = 805;
 // Colour dialog broadcasts; info is a small number unless said otherwise.

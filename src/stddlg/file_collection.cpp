@@ -35,7 +35,7 @@ void copyRecord(SearchRecord& to, const SearchRecord& from) {
     std::memcpy(&to, &from, recordSize(from));
 }
 
-SearchRecord* newSearchRecord(uint8_t attr, uint32_t time, uint32_t size, std::string_view name) {
+SearchRecord* newSearchRecord(uint8_t attr, uint32_t time, uint64_t size, std::string_view name) {
     const size_t n = std::min<size_t>(name.size(), 255);
     auto* r = static_cast<SearchRecord*>(memAlloc(searchRecordHeader + 1 + n));
     if (r == nullptr) return nullptr;
@@ -72,7 +72,8 @@ void FileCollection::freeItem(void* item) { freeMem(item); }
 void* FileCollection::getItem(Stream& s) {
     const uint8_t attr = s.readUInt8();
     const uint32_t time = s.readUInt32();
-    const uint32_t size = s.readUInt32();
+    const uint64_t low = s.readUInt32();
+    const uint64_t size = low | (static_cast<uint64_t>(s.readUInt32()) << 32);
     char name[256];
     const uint8_t n = s.readUInt8();
     s.read(name, n);
@@ -83,7 +84,8 @@ void FileCollection::putItem(Stream& s, void* item) const {
     const auto* r = static_cast<const SearchRecord*>(item);
     s.writeUInt8(r->attr);
     s.writeUInt32(r->time);
-    s.writeUInt32(r->size);
+    s.writeUInt32(static_cast<uint32_t>(r->size));
+    s.writeUInt32(static_cast<uint32_t>(r->size >> 32));
     s.writeUInt8(r->name[0]);
     s.write(r->name + 1, r->name[0]);
 }

@@ -20,7 +20,7 @@ namespace ks {
 struct [[gnu::packed]] SearchRecord {
     uint8_t attr = 0;    // 0x01 read-only, 0x10 directory, 0x20 archive
     uint32_t time = 0;   // packed date (high half) and time (low half)
-    uint32_t size = 0;
+    uint64_t size = 0;   // file size in bytes (4 GB and more too)
     uint8_t name[256] = {};  // length byte and characters
 
     std::string_view nameView() const { return std::string_view(reinterpret_cast<const char*>(name + 1), name[0]); }
@@ -38,7 +38,7 @@ void copyRecord(SearchRecord& to, const SearchRecord& from);
 // memory reserve's safety margin; none when memory is short.
 SearchRecord* newSearchRecord(const platform::dos::SearchRec& found);
 // The same for given fields.
-SearchRecord* newSearchRecord(uint8_t attr, uint32_t time, uint32_t size, std::string_view name);
+SearchRecord* newSearchRecord(uint8_t attr, uint32_t time, uint64_t size, std::string_view name);
 
 class FileCollection : public SortedCollection {
 public:
@@ -51,7 +51,8 @@ public:
     // without regard to case first and byte-wise for names that differ only in case.
     int compare(const void* key1, const void* key2) const override;
     void freeItem(void* item) override;
-    // Items travel as attr, time, size and the name as a stream string.
+    // Items travel as attr, time, size (64 bits, the low 32 first) and the name as a
+    // stream string.
     void* getItem(Stream& s) override;
     void putItem(Stream& s, void* item) const override;
 };

@@ -147,7 +147,11 @@ bool FileDialog::valid(uint16_t command) {
         messageBox("Invalid file name.", MessageBoxFlag::Error | MessageBoxFlag::OKButton);
         return false;
     }
-    if (command != Command::FileInit) fileList->select();
+    if (command != Command::FileInit) {
+        // A reading the user asked for: a folder too large is reported again.
+        fileList->select();
+        fileList->tooManyReported = false;
+    }
     fileList->readDirectory(toString(directory) + wildCard);
     return false;
 }

@@ -135,15 +135,18 @@ bool FileListBox::readDirectory(const std::string& pattern) {
     }
     found.state.reset();
 
-    if (full) messageBox("Too many files.", MessageBoxFlag::Warning | MessageBoxFlag::OKButton);
-    newList(c);
-    if (c->count > 0) {
-        Event e;
-        e.what = EventKind::BroadcastEvent;
-        e.message.command = Command::FileFocused;
-        e.message.infoPtr = c->at(0);
-        if (owner != nullptr) owner->handleEvent(e);
+    if (full && !tooManyReported) {
+        messageBox("Too many files.", MessageBoxFlag::Warning | MessageBoxFlag::OKButton);
+        tooManyReported = true;
     }
+    newList(c);
+    // The first entry is focused; an empty list focuses none, which the dialog's views
+    // learn too (a FileFocused without a record), so that nothing shows the old list.
+    Event e;
+    e.what = EventKind::BroadcastEvent;
+    e.message.command = Command::FileFocused;
+    e.message.infoPtr = c->count > 0 ? c->at(0) : nullptr;
+    if (owner != nullptr) owner->handleEvent(e);
     return !full;
 }
 

@@ -31,9 +31,15 @@ public:
 
     // Reads the files matching the pattern (read-only and archive entries), the
     // subdirectories and ".." into a new list. When memory runs short it stops, says
-    // "Too many files." and shows what it read. Broadcasts FileFocused with the first
-    // entry to the owner. Returns false when reading stopped early.
+    // "Too many files." (unless tooManyReported) and shows what it read. Broadcasts
+    // FileFocused with the first entry to the owner. Returns false when reading stopped
+    // early.
     bool readDirectory(const std::string& pattern);
+
+    // "Too many files." has been said. The dialog reads its folder up to three times
+    // while it opens (when built, when given its data, and for a pattern in that data)
+    // and says it once; it clears this for every reading the user asks for.
+    bool tooManyReported = false;
 };
 
 }  // namespace ks

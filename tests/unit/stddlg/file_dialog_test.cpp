@@ -165,6 +165,65 @@ TEST_F(FileDialogTest, InfoPaneShowsSizeDateAndTwelveHourTime) {
     EXPECT_EQ(dlg->fileName->text(), "folder\\*.*");
 }
 
+// A pattern that finds nothing empties the list; the pane then shows the new pattern and
+// no entry instead of the previous ones.
+TEST_F(FileDialogTest, InfoPaneShowsThePatternAndNoEntryWhenNothingIsFound) {
+    // At a drive root without subdirectories there is no ".." or folder to focus.
+    configure(box);
+    fs::remove(box / "work");
+    stddlg_test::writeFile(box / "a.txt", "abc");
+    open();
+    FileInfoPane* p = pane();
+    const Point at = p->toGlobal(Point(0, 0));
+    ASSERT_EQ(row(at.y + 1, at.x, at.x + 8), " a.txt  ");
+    EXPECT_FALSE(accept("*.xyz"));
+    EXPECT_EQ(dlg->fileList->range, 0);
+    EXPECT_EQ(row(at.y, at.x, at.x + 47), " C:\\*.xyz" + std::string(47 - 9, ' '));
+    EXPECT_EQ(row(at.y + 1, at.x, at.x + 47), std::string(47, ' '));
+    EXPECT_EQ(p->searchRecord.name[0], 0);
+    EXPECT_EQ(dlg->fileName->text(), "*.xyz");  // the typed pattern stays in the line
+    // A pattern that finds something again shows that entry.
+    EXPECT_FALSE(accept("*.txt"));
+    EXPECT_EQ(row(at.y + 1, at.x, at.x + 8), " a.txt  ");
+}
+
+// Sizes of 1 GB and more: whole bytes while they fit the nine columns, then the
+// nearest whole number of K, M, G or T (of 1024).
+TEST_F(FileDialogTest, LargeSizesFitTheirColumnWithAUnit) {
+    struct Case {
+        uint64_t size;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {999'999'999, "999999999"},
+        {1'000'000'000, "976563K"},
+        {3'000'000'000, "2929688K"},            // 2929687.5 K rounds up
+        {5ull << 30, "5242880K"},               // over 4 GB
+        {99'999'999ull * 1024 + 511, "99999999K"},
+        {99'999'999ull * 1024 + 512, "97656M"},  // would round to 100000000K
+        {100ull << 30, "102400M"},
+        {200'000'000ull << 20, "195313G"},
+        {(1ull << 63) - 1, "8388608T"},
+        {UINT64_MAX, "16777216T"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileInfoPane::sizeText(c.size), c.shown) << c.size;
+
+    // Real (sparse) files of those sizes, as listed and shown in the pane.
+    for (const auto& [name, size] : {std::pair{"big.dat", 3'000'000'000ull}, std::pair{"huge.dat", 5ull << 30}}) {
+        stddlg_test::writeFile(box / "work" / name);
+        fs::resize_file(box / "work" / name, size);
+    }
+    open();
+    ASSERT_EQ(listed(), (std::vector<std::string>{"big.dat", "huge.dat", "..\\"}));
+    EXPECT_EQ(pane()->searchRecord.size, 3'000'000'000ull);
+    const Point at = pane()->toGlobal(Point(0, 1));
+    EXPECT_EQ(row(at.y, at.x, at.x + 24), " big.dat      2929688K  ");
+    dlg->fileList->select();
+    dlg->fileList->focusItem(1);
+    EXPECT_EQ(row(at.y, at.x, at.x + 24), " huge.dat     5242880K  ");
+}
+
 TEST_F(FileDialogTest, IncrementalSearchAmongFilesOrWithShiftAmongDirectories) {
     for (const char* n : {"alpha.txt", "beta.txt", "Bravo.txt", "delta.c"}) stddlg_test::writeFile(box / "work" / n);
     fs::create_directories(box / "work" / "bin");
@@ -258,12 +317,19 @@ TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
             blocks.push_back(b);
         }
     }
+    // Opening as the program does (built, then given its record) reads the directory
+    // three times but says so once.
     open();
+    uint8_t rec[256] = {3, '*', '.', '*'};
+    dlg->setData(rec);
     ASSERT_EQ(app->messages.size(), 1u);
     EXPECT_EQ(app->messages[0], "Warning: Too many files.");
     EXPECT_GT(dlg->fileList->range, 0);
     EXPECT_LT(dlg->fileList->range, 3000);
     EXPECT_EQ(dlg->fileList->getText(0, 255), "file10000.txt");
+    // The user asking for the folder again is told again.
+    EXPECT_FALSE(accept("*.*"));
+    EXPECT_EQ(app->messages.size(), 2u);
     destroy(dlg);
     dlg = nullptr;
     for (void* b : blocks) freeMem(b);
