@@ -1,8 +1,8 @@
 # Large directories in the Open dialog. The program's heap holds about 2500 entries:
 # a directory of 2000 files is listed whole, also after the dialog has read it again for
-# its data; one of 3000 files says "Too many files." (once for every reading: the
-# dialog reads when it is built, when the list gets its data and when the wild name is
-# applied) and then lists the entries read, in order, without "..".
+# its data; one of 3000 files says "Too many files." once (the dialog reads it three
+# times while it opens: when it is built, when the list gets its data and when the wild
+# name is applied) and then lists the entries read, in order, without "..".
 . "$E2E_LIB"
 
 fill() {  # DIR COUNT: files f0001.dat ... in DIR
@@ -34,7 +34,7 @@ expect_text 11 19 "f0001.dat " "$KS_DIR/open.txt"
 [ "$(pane_name "$KS_DIR/last.txt")" = ".." ] || fail "last entry '$(pane_name "$KS_DIR/last.txt")', expected '..'"
 [ "$(pane_name "$KS_DIR/before.txt")" = "f2000.dat" ] || fail "entry before '..' is '$(pane_name "$KS_DIR/before.txt")'"
 
-# 3000 files: each warning closes with Enter; then the dialog lists what was read.
+# 3000 files: the one warning closes with Enter; then the dialog lists what was read.
 fill "$E2E_TMP/three/files" 3000
 ks_run three files\\ <<'SCRIPT'
 snap w1
@@ -58,7 +58,7 @@ for s in w1 w2 w3 w4 w5; do
         break
     fi
 done
-[ "$warnings" -ge 1 ] || fail "no \"Too many files.\" for 3000 files"
+[ "$warnings" -eq 1 ] || fail "$warnings times \"Too many files.\" for 3000 files, expected once"
 [ -n "$shown" ] || fail "the warnings never ended"
 head -n 30 "$KS_DIR/$shown.txt" | grep -qF "Open a file" || fail "no dialog after the warnings"
 expect_text 11 19 "f0001.dat " "$KS_DIR/$shown.txt"
