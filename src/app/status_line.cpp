@@ -4,6 +4,7 @@
 #include <new>
 
 #include "driver/draw_buffer.h"
+#include "driver/screen.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
 
@@ -134,9 +135,12 @@ void StatusLine::update() {
     }
 }
 
-void StatusLine::draw() { drawSelect(nullptr); }
+void StatusLine::draw() { drawSelect(pressed_); }
 
 void StatusLine::drawSelect(StatusItem* selected) {
+    // Called straight from the press loop as well as from draw: the lock makes the
+    // display follow at once, while the button is still held.
+    lockScreenUpdate();
     const int w = std::clamp<int>(size.x, 0, maxViewWidth);
     DrawBuffer b;
     std::span<Cell> row(b.data(), static_cast<size_t>(w));
@@ -170,6 +174,7 @@ void StatusLine::drawSelect(StatusItem* selected) {
         }
     }
     writeBuf(0, 0, w, 1, b.data());
+    unlockScreenUpdate();
 }
 
 StatusItem* StatusLine::itemMouseIsIn(Point mouse) {
@@ -193,9 +198,11 @@ void StatusLine::handleEvent(Event& e) {
                 StatusItem* under = itemMouseIsIn(toLocal(e.mouse.where));
                 if (under != t) {
                     t = under;
+                    pressed_ = t;
                     drawSelect(t);
                 }
             } while (mouseEvent(e, EventKind::MouseMove));
+            pressed_ = nullptr;
             if (t != nullptr && t->command != 0 && commandEnabled(t->command)) {
                 Event c;
                 c.what = EventKind::CommandEvent;

@@ -54,6 +54,10 @@ public:
     void store(Stream& s) const;
 
 private:
+    // The item under the mouse while the button is held on the line, so that a repaint
+    // meanwhile (the command set changed) keeps it shown pressed.
+    StatusItem* pressed_ = nullptr;
+
     void findItems();
     void drawSelect(StatusItem* selected);
     StatusItem* itemMouseIsIn(Point mouse);

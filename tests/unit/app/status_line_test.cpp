@@ -4,6 +4,8 @@
 
 #include "app/registration.h"
 #include "app/status_line.h"
+#include "driver/globals.h"
+#include "driver/screen.h"
 #include "foundation/memory_stream.h"
 #include "foundation/type_ids.h"
 #include "views/view_test_support.h"
@@ -124,6 +126,64 @@ TEST_F(StatusLineTest, PressDragAndReleaseIssuesTheItemUnderThePress) {
     EXPECT_EQ(top->pushed.back().message.command, cmOn);
     // Drawn again with nothing selected.
     EXPECT_EQ(attr(3, 29), test::appAttr(2));
+}
+
+// A top group that looks at the display (what the driver has painted, not the cells
+// written) each time the press loop asks for the next event, so while the button is held.
+// On the asking given in repaintAt it first has the line drawn again, as a change of the
+// command set does.
+class WatchingTop : public test::TopGroup {
+public:
+    std::vector<std::string> shown;  // attributes of columns 0-15 of the bottom row
+    View* line = nullptr;
+    size_t repaintAt = 1;
+    void getEvent(Event& e) override {
+        if (shown.size() == repaintAt) line->repaint();
+        std::string row;
+        for (int x = 0; x < 16; ++x) row += static_cast<char>(cellAttr(shownCells[29 * screenWidth + x]));
+        shown.push_back(row);
+        TopGroup::getEvent(e);
+    }
+};
+
+TEST_F(StatusLineTest, PressedItemShowsOnTheDisplayAtOnceAndFollowsTheMouse) {
+    destroy(top);
+    auto* watching = new WatchingTop;
+    top = watching;
+    makeLine();
+    watching->line = line;
+    updateScreen();
+    // " F1 On  F2 Off": F1 On covers columns 0-6, F2 Off (disabled) 7-14.
+    watching->mouse(EventKind::MouseMove, 3, 29);
+    watching->mouse(EventKind::MouseMove, 9, 29);
+    watching->mouse(EventKind::MouseUp, 9, 29);
+    Event e;
+    e.what = EventKind::MouseDown;
+    e.mouse.buttons = MouseButton::Left;
+    e.mouse.where = Point(2, 29);
+    line->handleEvent(e);
+
+    ASSERT_EQ(watching->shown.size(), 3u);
+    const auto a = [](int index) { return static_cast<char>(test::appAttr(index)); };
+    // Held on F1 On: the selected colours (the key name in the selected shortcut colour),
+    // from the press on and through a repaint.
+    for (size_t i : {0u, 1u}) {
+        const std::string& onFirst = watching->shown[i];
+        EXPECT_EQ(onFirst[0], a(5)) << i;
+        EXPECT_EQ(onFirst[1], a(7)) << i;
+        EXPECT_EQ(onFirst[4], a(5)) << i;
+        EXPECT_EQ(onFirst[8], a(3)) << i;  // F2 Off: disabled, not selected
+    }
+    // Moved onto F2 Off: it shows selected disabled, F1 On is normal again.
+    const std::string& onSecond = watching->shown[2];
+    EXPECT_EQ(onSecond[1], a(4));
+    EXPECT_EQ(onSecond[4], a(2));
+    EXPECT_EQ(onSecond[8], a(6));
+    EXPECT_EQ(onSecond[12], a(6));
+    // Released: nothing selected on the display either, also when drawn again.
+    EXPECT_EQ(cellAttr(shownCells[29 * screenWidth + 8]), test::appAttr(3));
+    line->repaint();
+    EXPECT_EQ(cellAttr(shownCells[29 * screenWidth + 8]), test::appAttr(3));
 }
 
 TEST_F(StatusLineTest, StreamRoundTripKeepsTheDefinitions) {
