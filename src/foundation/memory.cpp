@@ -152,8 +152,11 @@ void* MemoryReserve::getMem(size_t size) {
     }
 
     if (block == 0) {
-        // Raise the heap top; caches in the way are given up.
-        if (uint64_t(heapTop_) + need > uint64_t(heapEnd_) * paragraphSize) {
+        // Raise the heap top; caches in the way are given up. A request that may
+        // fail stays below the safety pool; one that would stop the program may
+        // use the pool.
+        const uint32_t end = softDepth > 0 ? usableEnd() : heapEnd_;
+        if (uint64_t(heapTop_) + need > uint64_t(end) * paragraphSize) {
             heapNotify(size);
             heapFailure();
             return nullptr;
@@ -239,14 +242,16 @@ void MemoryReserve::freeMem(void* p) {
 }
 
 uint32_t MemoryReserve::memAvail() const {
-    uint32_t total = heapEnd_ * paragraphSize - heapTop_;
+    const uint32_t end = usableEnd() * paragraphSize;
+    uint32_t total = end > heapTop_ ? end - heapTop_ : 0;
     for (uint32_t cur = freeList_; cur != 0; cur = readAt<uint32_t>(base_ + cur + 4))
         total += readAt<uint32_t>(base_ + cur);
     return total;
 }
 
 uint32_t MemoryReserve::maxAvail() const {
-    uint32_t best = heapEnd_ * paragraphSize - heapTop_;
+    const uint32_t end = usableEnd() * paragraphSize;
+    uint32_t best = end > heapTop_ ? end - heapTop_ : 0;
     for (uint32_t cur = freeList_; cur != 0; cur = readAt<uint32_t>(base_ + cur + 4))
         best = std::max(best, readAt<uint32_t>(base_ + cur));
     // Block sizes are whole paragraphs, header included.
@@ -261,9 +266,10 @@ void MemoryReserve::initMemory() {
     prepare();
     if (!initialised_) {
         initialised_ = true;
-        uint32_t size = std::min<uint32_t>(heapEnd_, maxHeapSize);
+        uint32_t size = std::min<uint32_t>(heapEnd_, uint32_t(maxHeapSize) + safetyPoolSize);
         // Never cut below what the heap already uses.
         size = std::max(size, heapTopParagraph());
+        pool_ = std::min<uint32_t>(safetyPoolSize, size - heapTopParagraph());
         bufHeapEnd_ = heapEnd_;
         heapEnd_ = size;
         bufHeapPtr_ = heapEnd_;
@@ -280,8 +286,9 @@ void MemoryReserve::doneMemory() {
 }
 
 bool MemoryReserve::lowMemory() const {
-    uint32_t top = heapTopParagraph();
-    return top >= heapEnd_ || heapEnd_ - top < lowMemSize;
+    const uint32_t top = heapTopParagraph();
+    const uint32_t end = usableEnd();
+    return top >= end || end - top < lowMemSize;
 }
 
 void* MemoryReserve::memAlloc(size_t size) {
@@ -469,8 +476,12 @@ void MemoryReserve::growAfterShell() { blockEnd_ = bufHeapEnd_; }
 
 namespace {
 constexpr uint32_t systemParagraphs = 0xA000;  // 640 KB
+// 16 KB: room to finish building the largest window or dialog the program
+// opens, and to show the out-of-memory message after it, when the usable heap
+// is already full.
+constexpr uint16_t systemSafetyPool = 0x0400;
 alignas(16) uint8_t systemBlock[systemParagraphs * paragraphSize];
-constinit MemoryReserve systemReserve(systemBlock, systemParagraphs);
+constinit MemoryReserve systemReserve(systemBlock, systemParagraphs, systemSafetyPool);
 }  // namespace
 
 MemoryReserve& systemMemory() { return systemReserve; }

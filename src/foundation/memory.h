@@ -13,6 +13,14 @@
 // references cleared. New views are refused while fewer than lowMemSize
 // paragraphs lie above the heap top, and memAlloc keeps that margin too.
 //
+// The top safetyPoolSize paragraphs of the ordinary heap are held back: only
+// an ordinary allocation that would otherwise stop the program may use them.
+// Views are built before anyone can ask whether they fit, so a window or
+// dialog larger than what is left runs into this pool instead of ending the
+// program; while the heap top lies in it lowMemory holds, and the guard that
+// approves new views then refuses and destroys the view, which gives the
+// pool back. The free-memory figures and the margin count without the pool.
+//
 // Nothing here throws: failures are none (nullptr) or false. An ordinary
 // allocation the heap cannot satisfy stops the program with run-time error
 // 203, unless it happens inside memAlloc or a SoftAllocation scope, where it
@@ -31,8 +39,9 @@ public:
     // The reserve over `paragraphs` paragraphs at `block` (16-byte aligned,
     // not owned, at most 0x10000 paragraphs). Before initMemory the whole
     // block is ordinary heap and there is no buffer heap.
-    constexpr MemoryReserve(uint8_t* block, uint32_t paragraphs)
-        : base_(block),
+    constexpr MemoryReserve(uint8_t* block, uint32_t paragraphs, uint16_t safetyPool = 0)
+        : safetyPoolSize(safetyPool),
+          base_(block),
           paragraphs_(paragraphs),
           heapTop_(heapOrg),
           heapEnd_(paragraphs),
@@ -48,15 +57,19 @@ public:
     uint16_t maxHeapSize = 0xA000;  // ordinary heap plus cache area
     uint16_t lowMemSize = 0x0100;   // margin kept free above the heap top
     uint16_t maxBufMem = 0x1000;    // largest cache area
+    // Paragraphs held back above the usable heap for emergencies, added to
+    // maxHeapSize by the first initMemory.
+    uint16_t safetyPoolSize = 0;
 
     // The run time's allocator. getMem hands out zero-filled, 16-byte
     // aligned blocks; on failure it stops the program (203), or yields none
-    // inside memAlloc or a SoftAllocation. freeMem accepts none and stops the
-    // program (204) for a pointer the heap never handed out.
+    // inside memAlloc or a SoftAllocation; only the former reach into the
+    // safety pool. freeMem accepts none and stops the program (204) for a
+    // pointer the heap never handed out.
     void* getMem(size_t size);
     void freeMem(void* p);
     // Free bytes of the ordinary heap: the free blocks inside it plus
-    // everything between the heap top and the heap end (caches are
+    // everything between the heap top and the usable end (caches are
     // discardable, so they count as free). The heap gadget shows this.
     uint32_t memAvail() const;
     // The largest block getMem could hand out now.
@@ -100,6 +113,9 @@ public:
     uint32_t heapTop() const { return heapTop_; }
     uint32_t heapTopParagraph() const { return (heapTop_ + paragraphSize - 1) / paragraphSize; }
     uint32_t heapEnd() const { return heapEnd_; }
+    // Where the usable heap ends: the heap end less the safety pool.
+    uint32_t usableEnd() const { return heapEnd_ - pool_; }
+    uint32_t safetyPool() const { return pool_; }
     uint32_t cacheStart() const { return cacheStart_; }
     uint32_t bufHeapPtr() const { return bufHeapPtr_; }
     uint32_t bufHeapEnd() const { return bufHeapEnd_; }
@@ -142,6 +158,7 @@ private:
     uint32_t heapTop_;     // byte offset
     uint32_t freeList_ = 0;  // byte offset of the first free heap block, 0 = none
     uint32_t heapEnd_;     // paragraphs from here on
+    uint32_t pool_ = 0;    // safety pool below the heap end, in paragraphs
     uint32_t cacheStart_;
     uint32_t bufHeapPtr_;
     uint32_t bufHeapEnd_;

@@ -119,6 +119,46 @@ TEST_F(Reserve, MemAllocKeepsTheLowMemoryMargin) {
     r.freeMem(p);
 }
 
+TEST(MemoryReserve, SafetyPoolTakesOnlyAllocationsThatWouldStopTheProgram) {
+    MemoryReserve r(block, 0x1000, 0x100);
+    r.maxHeapSize = 0x800;
+    r.initMemory();
+    // The pool lies above the usable heap of maxHeapSize and is not counted as free.
+    EXPECT_EQ(r.heapEnd(), 0x900u);
+    EXPECT_EQ(r.usableEnd(), 0x800u);
+    EXPECT_EQ(r.memAvail(), 0x800u * 16 - MemoryReserve::heapOrg);
+
+    // The usable heap full to its last paragraph: whatever may fail, fails.
+    void* full = r.getMem(sizeFor(0x7FF));
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(r.maxAvail(), 0u);
+    EXPECT_TRUE(r.lowMemory());
+    EXPECT_EQ(r.memAlloc(16), nullptr);
+    {
+        SoftAllocation soft(r);
+        EXPECT_EQ(r.getMem(16), nullptr);
+    }
+    // An ordinary allocation goes on into the pool instead of stopping the program;
+    // the memory stays low until it is given back.
+    void* a = r.getMem(sizeFor(0x80));
+    void* b = r.getMem(sizeFor(0x7F));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(r.memAvail(), 0u);
+    EXPECT_TRUE(r.lowMemory());
+    r.freeMem(b);
+    r.freeMem(a);
+    r.freeMem(full);
+    EXPECT_FALSE(r.lowMemory());
+    EXPECT_EQ(r.memAvail(), 0x800u * 16 - MemoryReserve::heapOrg);
+    // Beyond the pool the program stops as before.
+    EXPECT_EXIT(
+        {
+            r.getMem(sizeFor(0x7FF));
+            r.getMem(sizeFor(0x101));
+        },
+        testing::ExitedWithCode(203), "Runtime error 203: Heap overflow error");
+}
+
 TEST_F(Reserve, RisingHeapGivesUpTheOldestCacheAndMovesTheNewer) {
     uint8_t* older = nullptr;
     uint8_t* newer = nullptr;
