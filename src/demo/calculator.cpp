@@ -1,6 +1,10 @@
 #include "demo/calculator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +30,137 @@ constexpr uint8_t keyBackspace = 8;
 constexpr uint8_t keyEnter = 13;
 constexpr uint8_t keyEsc = 27;
 constexpr uint8_t keyPlusMinus = 241;
+
+// ---- exact decimal arithmetic ----
+//
+// The operands are what the display showed (at most 15 digits), read into long doubles.
+// A long double gives back any decimal of up to 18 significant digits exactly, so the
+// operation is done on those decimals and its result is exact, a quotient to 24
+// decimals. No binary noise can then reach what is shown: 2428027 x 8291.2 shows
+// 20131257462.4, where the binary product shows 20131257462.400. Values too large for
+// this (only from a stream) are computed in long double instead.
+
+using Wide = __int128;
+
+// value = units / 10^scale, 0 <= scale <= maxScale.
+struct Decimal {
+    Wide units = 0;
+    int scale = 0;
+};
+
+constexpr int exactDigits = 18;  // significant digits a long double keeps through a round trip
+constexpr int maxScale = 24;     // decimals kept; beyond them the value is cut
+
+Wide pow10(int k) {
+    Wide r = 1;
+    while (k-- > 0) r *= 10;
+    return r;
+}
+
+// Cuts (toward zero) to at most `scale` decimals, and drops trailing zero decimals.
+Decimal normalized(Decimal d) {
+    if (d.scale > maxScale) {
+        d.units /= pow10(d.scale - maxScale);
+        d.scale = maxScale;
+    }
+    while (d.scale > 0 && d.units % 10 == 0) {
+        d.units /= 10;
+        --d.scale;
+    }
+    return d;
+}
+
+// The decimal of 18 significant digits nearest to v; none for values that would not fit.
+std::optional<Decimal> toDecimal(long double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    if (v == 0) return Decimal{};
+    char text[64];
+    // d.ddddddddddddddddde+XX: the sign, 18 digits and the exponent.
+    std::snprintf(text, sizeof text, "%.*Le", exactDigits - 1, v);
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    Wide units = 0;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') units = units * 10 + (*p - '0');
+    const int exponent = std::atoi(p + 1);
+    int scale = exactDigits - 1 - exponent;
+    if (scale < 0) {
+        if (scale < -20) return std::nullopt;  // beyond 10^38
+        units *= pow10(-scale);
+        scale = 0;
+    }
+    if (scale > 2 * maxScale) return Decimal{};  // far below what is shown
+    return normalized(Decimal{negative ? -units : units, scale});
+}
+
+// Both brought to the larger scale; false when a value would not fit.
+bool aligned(Decimal& a, Decimal& b) {
+    const int scale = std::max(a.scale, b.scale);
+    if (__builtin_mul_overflow(a.units, pow10(scale - a.scale), &a.units)) return false;
+    if (__builtin_mul_overflow(b.units, pow10(scale - b.scale), &b.units)) return false;
+    a.scale = b.scale = scale;
+    return true;
+}
+
+std::optional<Decimal> sum(Decimal a, Decimal b, bool subtract) {
+    if (!aligned(a, b)) return std::nullopt;
+    Decimal r{0, a.scale};
+    if (subtract ? __builtin_sub_overflow(a.units, b.units, &r.units)
+                 : __builtin_add_overflow(a.units, b.units, &r.units))
+        return std::nullopt;
+    return normalized(r);
+}
+
+std::optional<Decimal> product(Decimal a, Decimal b) {
+    Decimal r{0, a.scale + b.scale};
+    if (__builtin_mul_overflow(a.units, b.units, &r.units)) return std::nullopt;
+    return normalized(r);
+}
+
+// a / b for b not zero, cut to maxScale decimals by long division.
+std::optional<Decimal> quotient(Decimal a, Decimal b) {
+    if (!aligned(a, b)) return std::nullopt;
+    const bool negative = (a.units < 0) != (b.units < 0);
+    const Wide n = a.units < 0 ? -a.units : a.units;
+    const Wide d = b.units < 0 ? -b.units : b.units;
+    Wide units = n / d;
+    Wide rest = n % d;
+    for (int i = 0; i < maxScale; ++i) {
+        if (__builtin_mul_overflow(rest, 10, &rest) || __builtin_mul_overflow(units, 10, &units)) return std::nullopt;
+        units += rest / d;
+        rest %= d;
+    }
+    return normalized(Decimal{negative ? -units : units, maxScale});
+}
+
+// The fixed-point text of d with exactly ten decimals, rounded half away from zero;
+// none when the integer part has more than 20 digits (far beyond the display).
+std::string fixedText(Decimal d) {
+    const bool negative = d.units < 0;
+    Wide units = negative ? -d.units : d.units;
+    if (d.scale > fixedDecimals) {
+        const Wide divisor = pow10(d.scale - fixedDecimals);
+        const Wide rest = units % divisor;
+        units /= divisor;
+        if (2 * rest >= divisor) ++units;
+    } else if (__builtin_mul_overflow(units, pow10(fixedDecimals - d.scale), &units)) {
+        return std::string();
+    }
+    const Wide one = pow10(fixedDecimals);
+    Wide whole = units / one;
+    const Wide fraction = units % one;
+    if (whole >= pow10(20)) return std::string();
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    std::string decimals(fixedDecimals, '0');
+    Wide f = fraction;
+    for (int i = fixedDecimals - 1; i >= 0; --i, f /= 10) decimals[static_cast<size_t>(i)] = static_cast<char>('0' + static_cast<int>(f % 10));
+    return (negative ? "-" : "") + digits + "." + decimals;
+}
 
 }  // namespace
 
@@ -94,15 +229,16 @@ void CalculatorDisplay::checkFirst() {
     sign = ' ';
 }
 
-double CalculatorDisplay::getDisplay() const {
+long double CalculatorDisplay::getDisplay() const {
     std::string text(1, sign);
     text += numberText();
     int errorPosition = 0;
     return textToReal(text, errorPosition);
 }
 
-void CalculatorDisplay::setDisplay(double value) {
-    std::string text = realToFixedText(value, fixedDecimals);
+void CalculatorDisplay::setDisplay(long double value) { showFixedText(realToFixedText(value, fixedDecimals)); }
+
+void CalculatorDisplay::showFixedText(std::string text) {
     // No fixed-point text at all (an infinite or undefined result) counts as too long.
     if (text.empty()) {
         setError();
@@ -123,6 +259,47 @@ void CalculatorDisplay::setDisplay(double value) {
     // A value that rounds to zero shows as 0, not -0.
     if (text == "0") sign = ' ';
     setNumber(text);
+}
+
+void CalculatorDisplay::calculate(char op, bool percent, long double r) {
+    // Exactly, on the decimals shown.
+    std::optional<Decimal> a = toDecimal(operand);
+    std::optional<Decimal> b = toDecimal(r);
+    if (a && b && percent) {
+        // Of the operand for a sum, of 100 otherwise: the hundredth is exact.
+        if (op == '+' || op == '-') b = product(*a, *b);
+        if (b) b = normalized(Decimal{b->units, b->scale + 2});
+    }
+    if (a && b) {
+        if (op == '/' && b->units == 0) {
+            setError();
+            return;
+        }
+        std::optional<Decimal> result;
+        switch (op) {
+        case '+': result = sum(*a, *b, false); break;
+        case '-': result = sum(*a, *b, true); break;
+        case '*': result = product(*a, *b); break;
+        default: result = quotient(*a, *b); break;
+        }
+        if (result) {
+            showFixedText(fixedText(*result));
+            return;
+        }
+    }
+    // Values beyond the exact decimals: in long double.
+    if (percent) r = (op == '+' || op == '-') ? operand * r / 100 : r / 100;
+    switch (op) {
+    case '+': setDisplay(operand + r); break;
+    case '-': setDisplay(operand - r); break;
+    case '*': setDisplay(operand * r); break;
+    default:
+        if (r == 0)
+            setError();
+        else
+            setDisplay(operand / r);
+        break;
+    }
 }
 
 void CalculatorDisplay::calcKey(uint8_t key) {
@@ -155,25 +332,8 @@ void CalculatorDisplay::calcKey(uint8_t key) {
     case '+': case '-': case '*': case '/': case '=': case '%': case keyEnter: {
         if (status == CalcStatus::Valid) {
             status = CalcStatus::First;
-            double r = getDisplay();
-            if (key == '%') {
-                if (pendingOperator == '+' || pendingOperator == '-')
-                    r = operand * r / 100;
-                else if (pendingOperator == '*' || pendingOperator == '/')
-                    r = r / 100;
-            }
-            switch (pendingOperator) {
-            case '+': setDisplay(operand + r); break;
-            case '-': setDisplay(operand - r); break;
-            case '*': setDisplay(operand * r); break;
-            case '/':
-                if (r == 0)
-                    setError();
-                else
-                    setDisplay(operand / r);
-                break;
-            default: break;
-            }
+            const char op = pendingOperator;
+            if (op == '+' || op == '-' || op == '*' || op == '/') calculate(op, key == '%', getDisplay());
         }
         pendingOperator = static_cast<char>(key);
         operand = getDisplay();

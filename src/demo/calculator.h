@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dialogs/dialog.h"
@@ -39,9 +40,10 @@ public:
     uint8_t number[1 + maxCalcDigits] = {};
     char sign = ' ';             // ' ' or '-'
     char pendingOperator = '=';  // '+', '-', '*', '/', '=', '%' or 13
-    // The left operand of pendingOperator. Kept in double precision; a stream holds it
-    // as a SixByteReal.
-    double operand = 0.0;
+    // The left operand of pendingOperator. Kept in long double precision, which holds
+    // every decimal shown exactly enough to compute with it as a decimal; a stream holds
+    // it as a SixByteReal.
+    long double operand = 0;
 
     explicit CalculatorDisplay(const Rect& bounds);
     // The view fields, then status, number, sign, pendingOperator and operand.
@@ -59,15 +61,22 @@ public:
     // The digits and point shown.
     std::string_view numberText() const;
     // The sign and number read as a number.
-    double getDisplay() const;
-    // Shows a value: fixed-point with ten decimals, trailing zeros and point trimmed,
-    // cut to 15 characters; "Error" when its integer part has more than 15 digits.
-    void setDisplay(double value);
+    long double getDisplay() const;
+    // Shows a value as it stands: fixed-point with ten decimals, trailing zeros and point
+    // trimmed, cut to 15 characters; "Error" when its integer part has more than 15
+    // digits.
+    void setDisplay(long double value);
     void setError();
 
     void store(Stream& s) const;
 
 private:
+    // Shows operand op r ('+', '-', '*' or '/'); with percent, r is first taken as a
+    // percentage of the operand (for '+' and '-') or of 1 (for '*' and '/'). The result is
+    // exact for the decimals shown.
+    void calculate(char op, bool percent, long double r);
+    // Shows a fixed-point text with ten decimals as the display rule says.
+    void showFixedText(std::string text);
     void checkFirst();
     void setNumber(std::string_view text);
     void appendChar(uint8_t ch);

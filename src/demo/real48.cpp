@@ -12,8 +12,6 @@ namespace {
 constexpr int exponentBias = 129;
 constexpr int fractionBits = 39;
 constexpr uint64_t fractionMask = (uint64_t(1) << fractionBits) - 1;
-// Significant decimal digits that a double always carries exactly.
-constexpr int significantDigits = 15;
 
 SixByteReal pack(bool negative, int exponent, uint64_t fraction) {
     SixByteReal r;
@@ -27,15 +25,15 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-SixByteReal toSixByteReal(double value) {
+SixByteReal toSixByteReal(long double value) {
     const bool negative = std::signbit(value);
     if (std::isnan(value)) return pack(false, 255, fractionMask);
     if (std::isinf(value)) return pack(negative, 255, fractionMask);
-    if (value == 0.0) return SixByteReal{};
+    if (value == 0) return SixByteReal{};
 
     // value = m x 2^e with 0.5 <= m < 1, so the leading 1 stands for 2^(e - 1).
     int e = 0;
-    const double m = std::frexp(std::fabs(value), &e);
+    const long double m = std::frexp(std::fabs(value), &e);
     int exponent = e - 1 + exponentBias;
     // 1 + fraction / 2^39 = 2m: scale the 40 significant bits to an integer and round.
     uint64_t mantissa = static_cast<uint64_t>(std::llround(std::ldexp(m, fractionBits + 1)));
@@ -59,39 +57,18 @@ double fromSixByteReal(const SixByteReal& r) {
     return negative ? -magnitude : magnitude;
 }
 
-namespace {
-
-std::string fixedText(double value, int decimals) {
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+std::string realToFixedText(long double value, int decimals) {
+    if (!std::isfinite(value)) return std::string();
+    if (decimals < 0) decimals = 0;
+    const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
     if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    std::snprintf(text.data(), text.size(), "%.*Lf", decimals, value);
     text.resize(static_cast<size_t>(length));
     return text;
 }
 
-}  // namespace
-
-std::string realToFixedText(double value, int decimals) {
-    if (!std::isfinite(value)) return std::string();
-    if (decimals < 0) decimals = 0;
-    std::string text = fixedText(value, decimals);
-    const size_t digitsStart = text[0] == '-' ? 1 : 0;
-    const size_t point = text.find('.');
-    const int integerDigits = static_cast<int>((point == std::string::npos ? text.size() : point) - digitsStart);
-    // Digits beyond the fifteenth significant one are noise of the binary arithmetic:
-    // round there and show zeros instead.
-    const int wanted = significantDigits - integerDigits;
-    if (integerDigits > 0 && wanted < decimals) {
-        const int kept = wanted > 0 ? wanted : 0;
-        text = fixedText(value, kept);
-        if (kept == 0 && decimals > 0) text += '.';
-        text.append(static_cast<size_t>(decimals - kept), '0');
-    }
-    return text;
-}
-
-double textToReal(std::string_view text, int& errorPosition) {
+long double textToReal(std::string_view text, int& errorPosition) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     const size_t start = i;
@@ -115,12 +92,12 @@ double textToReal(std::string_view text, int& errorPosition) {
     if (!digits) {
         errorPosition = static_cast<int>(numberStart < text.size() ? numberStart : text.size()) + 1;
         if (text.empty()) errorPosition = 1;
-        return 0.0;
+        return 0;
     }
     errorPosition = i == text.size() ? 0 : static_cast<int>(i) + 1;
 
     // from_chars reads without a leading '+' and without regard to the locale.
-    double value = 0.0;
+    long double value = 0;
     const char* first = text.data() + numberStart;
     const char* last = text.data() + i;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
@@ -129,7 +106,7 @@ double textToReal(std::string_view text, int& errorPosition) {
         int exponentSign = 0;
         for (const char* p = first; p != last; ++p)
             if (*p == 'e' || *p == 'E') exponentSign = (p + 1 != last && p[1] == '-') ? -1 : 1;
-        value = exponentSign < 0 ? 0.0 : std::numeric_limits<double>::max();
+        value = exponentSign < 0 ? 0 : std::numeric_limits<long double>::max();
     }
     return text[start] == '-' ? -value : value;
 }

@@ -155,6 +155,58 @@ TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
     }
 }
 
+TEST_F(CalculatorTest, ResultsShowTheComputedValueAsItStands) {
+    // The display rule applies to the result itself: ten decimals, trimmed, cut to 15
+    // characters, with no rounding at the fifteenth digit before it; the binary noise
+    // of the arithmetic stays out of sight.
+    struct Case {
+        const char* keys;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"999999999999999+0.6=", "999999999999999"},  // 15 integer digits fit
+        {"999999999999999_-0.6=", "-999999999999999"},
+        {"123456789012345*1.1=", "135802467913579"},  // ...579.5, cut, not rounded up
+        {"123456789012345_*1.1=", "-135802467913579"},
+        {"9999999999999.9+0.05=", "9999999999999.9"},  // 9999999999999.95, cut
+        {"0.1+0.2=", "0.3"},
+        {"0.3-0.1=", "0.2"},
+        {"1/3=", "0.3333333333"},
+        {"2/3=", "0.6666666667"},
+        {"2/3*3=", "2.0000000001"},  // the operand is 0.6666666667, the value shown
+        {"1_/3=", "-0.3333333333"},
+        {"5-7.25=", "-2.25"},
+        {"0.1_-0.2=", "-0.3"},
+        {"7859.758*1208.5=", "9498517.543"},  // a double would show 9498517.5429999
+        {"1234567.1+0.2=", "1234567.3"},
+        {"2428027_*8291.2_=", "20131257462.4"},  // binary noise would show 20131257462.400
+        {"4058.66*6408220=", "26008786185.2"},
+        {"2235737_+187332533744.91=", "187330298007.91"},
+        {"2259106377.5095-8288.391=", "2259098089.1185"},
+        {"1000000000000/0.1=", "10000000000000"},
+        {"1/2048=", "0.0004882813"},  // a tie at the eleventh decimal rounds away from zero
+        {"33.3+7%=", "35.631"},
+        {"98765432.1*3=", "296296296.3"},
+        {"4.35*100=", "435"},
+        {"1.15*1.15=", "1.3225"},
+        {"999999999999999+1=", "Error"},  // 16 integer digits
+        {"999999999999999_-1=", "Error"},
+        {"999999999999999*10=", "Error"},
+        {"1/0.00000000001=", "100000000000"},
+        {"1/0.0000000000001=", "10000000000000"},
+        {"0.0000000000001_*1=", "0"},  // rounds to zero: no "-0"
+        {"0.0000000000001*1=", "0"},
+        {"5_*0=", "0"},
+        {"0_*5=", "0"},
+    };
+    for (const Case& c : cases) {
+        type("C");
+        display->operand = 0;
+        type(c.keys);
+        EXPECT_EQ(shown(), c.display) << c.keys;
+    }
+}
+
 TEST_F(CalculatorTest, ErrorStateIgnoresAllButClear) {
     type("8/0=");
     ASSERT_EQ(shown(), "Error");
@@ -218,8 +270,21 @@ std::string typed(const Decimal& d) {
     }
     return s + (d.n < 0 ? "_" : "");
 }
-// What the display must show for a op b, or "" when the exact result lies so close to a
-// rounding boundary that the double arithmetic may land on either side.
+// The display text of a result of v units of the tenth decimal: fixed-point with ten
+// decimals, "Error" from 16 integer digits on, trimmed, cut to 15 characters, no "-0".
+std::string displayText(__int128 v) {
+    const bool negative = v < 0;
+    std::string text = digits(negative ? -v : v);
+    if (text.size() <= 10) text.insert(0, 11 - text.size(), '0');
+    text.insert(text.size() - 10, ".");
+    if (text.size() >= 27) return "Error";
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    text = text.substr(0, 15);
+    return (negative && text != "0" ? "-" : "") + text;
+}
+// What the display must show for a op b: the exact result rounded half away from zero
+// to ten decimals, shown by the display rule.
 std::string expected(const Decimal& a, char op, const Decimal& b) {
     __int128 p = 0, q = 1;
     const int scale = std::max(a.scale, b.scale);
@@ -234,27 +299,10 @@ std::string expected(const Decimal& a, char op, const Decimal& b) {
         break;
     }
     const bool negative = p < 0;
-    const __int128 m = negative ? -p : p;
-    const int integerDigits = static_cast<int>(digits(m / q).size());
-    const int decimals = std::clamp(15 - integerDigits, 0, 10);
-    const __int128 scaled = m * pow10(decimals);
-    __int128 shown = scaled / q;
-    const __int128 rest = scaled % q;
-    const double value = static_cast<double>(m) / static_cast<double>(q);
-    // Typing each operand and the operation round once each: 1.5 units of 2^-53 at most.
-    const double window = 3e-16 * value * std::pow(10.0, decimals);
-    if (std::fabs(static_cast<double>(rest) / static_cast<double>(q) - 0.5) < window) return "";
-    if (2 * rest >= q) ++shown;
-
-    std::string text = digits(shown);
-    if (static_cast<int>(text.size()) <= decimals) text.insert(0, static_cast<size_t>(decimals + 1) - text.size(), '0');
-    text.insert(text.size() - static_cast<size_t>(decimals), ".");
-    text.append(static_cast<size_t>(10 - decimals), '0');
-    if (text.size() >= 27) return "Error";
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    text = text.substr(0, 15);
-    return (negative && text != "0" ? "-" : "") + text;
+    const __int128 scaled = (negative ? -p : p) * pow10(10);
+    __int128 units = scaled / q;
+    if (2 * (scaled % q) >= q) ++units;
+    return displayText(negative ? -units : units);
 }
 
 TEST_F(CalculatorTest, ResultsAgreeWithExactArithmetic) {
@@ -265,32 +313,31 @@ TEST_F(CalculatorTest, ResultsAgreeWithExactArithmetic) {
     };
     auto operand = [&]() {
         Decimal d;
-        if (next(2) == 0) {
+        const uint32_t kind = next(3);
+        if (kind == 0) {
             d.n = next(10000000);  // an integer of up to 7 digits
-        } else {
+        } else if (kind == 1) {
             d.scale = 1 + static_cast<int>(next(3));  // up to 4 integer and 3 decimal digits
             d.n = next(10000) * pow10(d.scale) + next(static_cast<uint32_t>(pow10(d.scale)));
+        } else {
+            // Up to 14 digits with up to 8 decimals: results that are cut or overflow.
+            d.scale = static_cast<int>(next(9));
+            d.n = static_cast<__int128>(next(10000000)) * 10000000 + next(10000000);
         }
         if (next(4) == 0) d.n = -d.n;
         if (next(40) == 0) d.n = 0;
         return d;
     };
-    int checked = 0;
     for (int i = 0; i < 600; ++i) {
         const Decimal a = operand(), b = operand();
         const char op = "+-*/"[next(4)];
-        const std::string want = expected(a, op, b);
-        if (want.empty()) continue;
         type("C");
         type(typed(a));
         type(std::string(1, op));
         type(typed(b));
         type("=");
-        ASSERT_EQ(shown(), want) << typed(a) << " " << op << " " << typed(b);
-        ++checked;
+        ASSERT_EQ(shown(), expected(a, op, b)) << typed(a) << " " << op << " " << typed(b);
     }
-    // Only boundary cases are left out.
-    EXPECT_GT(checked, 500);
 }
 
 TEST_F(CalculatorTest, EscAndEnterActOnTheDisplayNotTheDialog) {

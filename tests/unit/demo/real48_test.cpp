@@ -69,9 +69,12 @@ TEST(RealText, FixedPointText) {
     EXPECT_EQ(realToFixedText(0.0, 10), "0.0000000000");
     EXPECT_EQ(realToFixedText(100.0, 0), "100");
     EXPECT_EQ(realToFixedText(1e20, 10), "100000000000000000000.0000000000");
-    // Rounded at the fifteenth significant digit.
-    EXPECT_EQ(realToFixedText(7859.758 * 1208.5, 10), "9498517.5430000000");
-    EXPECT_EQ(realToFixedText(123456789012345.6, 10), "123456789012346.0000000000");
+    // Rounded at the last decimal only: the integer digits stay as they are.
+    EXPECT_EQ(realToFixedText(999999999999999.625L, 10), "999999999999999.6250000000");
+    EXPECT_EQ(realToFixedText(123456789012345.5L, 10), "123456789012345.5000000000");
+    // Reals wider than a double keep its noise out of the ten decimals.
+    EXPECT_EQ(realToFixedText(7859.758L * 1208.5L, 10), "9498517.5430000000");
+    EXPECT_EQ(realToFixedText(-1e-13L, 10), "-0.0000000000");
     EXPECT_EQ(realToFixedText(std::numeric_limits<double>::infinity(), 10), "");
     EXPECT_EQ(realToFixedText(std::nan(""), 10), "");
 }
@@ -79,15 +82,15 @@ TEST(RealText, FixedPointText) {
 TEST(RealText, DecimalReading) {
     struct Case {
         const char* text;
-        double value;
+        long double value;
         int errorPosition;
     };
     const Case cases[] = {
-        {" 12.5", 12.5, 0},        {"-3", -3.0, 0},     {"0.", 0.0, 0},          {".5", 0.5, 0},
-        {"-0.25", -0.25, 0},       {"1.5E3", 1500, 0},  {"2e-2", 0.02, 0},       {"+7", 7, 0},
-        {"123456789012345", 123456789012345.0, 0},      {"Error", 0.0, 1},       {" Error", 0.0, 2},
-        {"12a", 12.0, 3},          {"", 0.0, 1},        {"1.2.3", 1.2, 4},       {"5e", 5.0, 2},
-        {"-", 0.0, 2},             {"0.1", 0.1, 0},
+        {" 12.5", 12.5L, 0},       {"-3", -3.0L, 0},    {"0.", 0.0L, 0},         {".5", 0.5L, 0},
+        {"-0.25", -0.25L, 0},      {"1.5E3", 1500, 0},  {"2e-2", 0.02L, 0},      {"+7", 7, 0},
+        {"123456789012345", 123456789012345.0L, 0},     {"Error", 0.0L, 1},      {" Error", 0.0L, 2},
+        {"12a", 12.0L, 3},         {"", 0.0L, 1},       {"1.2.3", 1.2L, 4},      {"5e", 5.0L, 2},
+        {"-", 0.0L, 2},            {"0.1", 0.1L, 0},    {"1e5000", std::numeric_limits<long double>::max(), 0},
     };
     for (const Case& c : cases) {
         int pos = -1;
