@@ -73,7 +73,9 @@ FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
     char name[256];
     s.read(name, n);
     fileName.assign(name, n);
-    if (isValid) isValid = loadFile();
+    // An editor stored without a file name held new text, which is not stored: it comes
+    // back as an empty Untitled editor, not as a failed read of no file.
+    if (isValid && !fileName.empty()) isValid = loadFile();
     const uint16_t sStart = s.readUInt16();
     const uint16_t sEnd = s.readUInt16();
     const uint16_t cursorAt = s.readUInt16();
