@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/stream.h"
+#include "foundation/type_ids.h"
 #include "platform/timer.h"
 
 namespace ks {
@@ -63,8 +64,13 @@ CalendarView::CalendarView(Stream& s) : View(s) {
     readToday();
     year = s.readUInt16();
     month = s.readUInt16();
-    // A month outside 1-12 (a damaged desktop file) shows as January.
-    if (month < 1 || month > 12) month = 1;
+    // A year the header cannot show in its four columns, or a month outside 1-12, comes
+    // only from a damaged file: the stream is put in error, so the window is refused.
+    if (year < minCalendarYear || year > maxCalendarYear || month < 1 || month > 12) {
+        s.error(StreamStatus::GetError, static_cast<int16_t>(TypeId::CalendarView));
+        year = curYear;
+        month = curMonth;
+    }
 }
 
 void CalendarView::readToday() {
@@ -81,6 +87,7 @@ void CalendarView::store(Stream& s) const {
 }
 
 void CalendarView::nextMonth() {
+    if (year >= maxCalendarYear && month >= 12) return;  // December of the last year stays
     ++month;
     if (month > 12) {
         ++year;
@@ -89,6 +96,7 @@ void CalendarView::nextMonth() {
 }
 
 void CalendarView::previousMonth() {
+    if (year <= minCalendarYear && month <= 1) return;  // January of year 1 stays
     --month;
     if (month < 1) {
         --year;

@@ -16,6 +16,10 @@ class Stream;
 // by 4 counts as a leap year here too (the formula shifts the year at March).
 int dayOfWeek(int day, int month, int year);
 
+// The years a calendar shows: the header has four columns for the year.
+constexpr uint16_t minCalendarYear = 1;
+constexpr uint16_t maxCalendarYear = 9999;
+
 class CalendarView : public View {
 public:
     uint16_t year = 0;
@@ -27,12 +31,14 @@ public:
 
     // Shows today's month.
     explicit CalendarView(const Rect& bounds);
-    // The view fields, today's date from the clock, then year and month.
+    // The view fields, today's date from the clock, then year and month. A year outside
+    // minCalendarYear..maxCalendarYear or a month outside 1-12 puts the stream in error.
     explicit CalendarView(Stream& s);
 
     void draw() override;
     void handleEvent(Event& e) override;
 
+    // One month on or back; the calendar stays within its years.
     void nextMonth();
     void previousMonth();
 

@@ -275,14 +275,49 @@ TEST_F(CalendarTest, StreamKeepsTheMonthAndHighlightsTheLoadingDay) {
     EXPECT_EQ(dayAttr(0, 3), todayAttr);
 }
 
-TEST_F(CalendarTest, DamagedMonthLoadsAsJanuary) {
-    CalendarView v(Rect(0, 0, 20, 8));
-    v.month = 13;
-    MemoryStream s;
-    v.store(s);
-    s.seek(0);
-    CalendarView loaded(s);
-    EXPECT_EQ(loaded.month, 1);
+// Only a damaged file holds a year the header cannot show or a month that does not
+// exist: loading it puts the stream in error, and the view still draws today's month.
+TEST_F(CalendarTest, LoadingRefusesADateOutsideTheCalendar) {
+    struct Case {
+        uint16_t year, month;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 1, false},    {65535, 12, false}, {10000, 1, false}, {2024, 0, false},
+        {2024, 13, false}, {1, 1, true},       {9999, 12, true},  {2024, 2, true},
+    };
+    for (const Case& c : cases) {
+        CalendarView v(Rect(0, 0, 20, 8));
+        v.year = c.year;
+        v.month = c.month;
+        MemoryStream s;
+        v.store(s);
+        s.seek(0);
+        CalendarView loaded(s);
+        EXPECT_EQ(s.ok(), c.accepted) << c.year << "-" << c.month;
+        EXPECT_EQ(loaded.year, c.accepted ? c.year : 2024) << c.year << "-" << c.month;
+        EXPECT_EQ(loaded.month, c.accepted ? c.month : 5) << c.year << "-" << c.month;
+    }
+}
+
+TEST_F(CalendarTest, SteppingStopsAtTheFirstAndLastYears) {
+    open();
+    show(1, 2);
+    key('-');
+    key('-');
+    mouse(EventKind::MouseDown, 20, 2);  // the down mark
+    EXPECT_EQ(view->year, 1);
+    EXPECT_EQ(view->month, 1);
+    EXPECT_EQ(row(0), "January      1 \x1E  \x1F ");
+    show(9999, 11);
+    key(Key::Down);
+    key(Key::Down);
+    mouse(EventKind::MouseDown, 17, 2);  // the up mark
+    EXPECT_EQ(view->year, 9999);
+    EXPECT_EQ(view->month, 12);
+    EXPECT_EQ(row(0), "December  9999 \x1E  \x1F ");
+    key('-');
+    EXPECT_EQ(view->month, 11);
 }
 
 }  // namespace
