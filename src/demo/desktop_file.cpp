@@ -56,6 +56,21 @@ void applyPalette(const uint8_t* stored) {
     std::memcpy(live + 1, stored + 1, n);
 }
 
+// Puts a window on s when it has a stored form, that is when it and every view in it
+// are of registered types. A window without one (a Lines window: its picture lives in
+// the shared bitmap) is left out, and the rest of the desktop is saved all the same;
+// each window keeps its own number, which is stored with it.
+void putIfStorable(Stream& s, View* v) {
+    MemoryStream record;
+    record.put(v);
+    if (record.status == StreamStatus::PutError) return;
+    if (!record.ok()) {
+        s.error(record.status, record.errorInfo);
+        return;
+    }
+    s.write(record.bytes().data(), record.bytes().size());
+}
+
 }  // namespace
 
 void storeWindows(Stream& s) {
@@ -64,7 +79,7 @@ void storeWindows(Stream& s) {
         // program, not to the user's desktop: it keeps its text across a retrieve, and
         // a stored copy would come back as one more hidden, empty window each time.
         desktop->forEach([&s](View* v) {
-            if (v != desktop->background && v != clipWindow) s.put(v);
+            if (v != desktop->background && v != clipWindow) putIfStorable(s, v);
         });
     }
     s.put(nullptr);

@@ -27,8 +27,9 @@ constexpr char desktopOpenError[] = "Could not open desktop file";
 constexpr char desktopSignatureError[] = "Error: Invalid Desktop file.";
 constexpr char desktopReadError[] = "Error reading desktop file";
 
-// Every subview of the desktop except its background and the clipboard's window, front
-// to back, then a null object, then the application palette.
+// Every subview of the desktop except its background, the clipboard's window and the
+// windows that have no stored form (a Lines window), front to back, then a null object,
+// then the application palette.
 void storeWindows(Stream& s);
 // Asks the desktop whether its windows may close (an unsaved editor asks the user) and
 // gives up when it refuses, reading nothing: the result is false. Otherwise closes the

@@ -38,12 +38,14 @@
 #include "foundation/memory.h"
 #include "foundation/memory_stream.h"
 #include "foundation/type_ids.h"
+#include "gfxdemo/lines_window.h"
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
 #include "dialogs/list_box.h"
 #include "foundation/collection.h"
 #include "views/list_pane.h"
+#include "views/registration.h"
 #include "views/view_test_support.h"
 
 namespace ks {
@@ -587,22 +589,138 @@ TEST_F(DesktopFileTest, LowMemoryStopsBothWithTheOutOfMemoryMessage) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"KSDEMO.DSK"});
 }
 
-// A window the file cannot hold (its type is not registered) makes the save fail: the
-// message, and the desktop file saved before is still there, whole.
-class UnregisteredWindow : public Window {
+// A window whose record cannot be written makes the save fail: the message, and the
+// desktop file saved before is still there, whole.
+class UnwritableWindow : public Window {
 public:
-    UnregisteredWindow() : Window(Rect(0, 0, 20, 6), "Odd", 0) {}
+    static constexpr uint16_t typeId = 30001;
+    UnwritableWindow() : Window(Rect(0, 0, 20, 6), "Odd", 0) {}
+    explicit UnwritableWindow(Stream& s) : Window(s) {}
+    void store(Stream& s) const {
+        Window::store(s);
+        s.error(StreamStatus::WriteError, 0);
+    }
 };
 
 TEST_F(DesktopFileTest, AFailedSaveKeepsTheFileSavedBefore) {
+    static StreamRegistration reg = viewRegistration<UnwritableWindow>(UnwritableWindow::typeId);
+    if (findRegistration(UnwritableWindow::typeId) == nullptr) registerType(reg);
     open(new CalendarWindow);
     ASSERT_TRUE(saveDesktop());
     const std::vector<uint8_t> saved = readFile(dir / desktopFileName);
-    open(new UnregisteredWindow);
+    open(new UnwritableWindow);
     EXPECT_FALSE(saveDesktop());
     EXPECT_TRUE(shown(*app, desktopCreateError));
     EXPECT_EQ(readFile(dir / desktopFileName), saved);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"KSDEMO.DSK"});
+}
+
+// Windows without a stored form, a Lines window and a window holding a view of a type
+// that is not registered, are left out of the file; the rest is saved and comes back
+// with its window numbers.
+class UnregisteredView : public View {
+public:
+    UnregisteredView() : View(Rect(1, 1, 5, 2)) {}
+};
+
+TEST_F(DesktopFileTest, WindowsWithoutAStoredFormAreLeftOut) {
+    writeFile("a.txt", "first\n");
+    writeFile("b.txt", "second\n");
+    auto* odd = new Window(Rect(0, 0, 20, 6), "Odd", 0);
+    odd->insert(new UnregisteredView);
+    ASSERT_NE(open(new EditWindow(Rect(0, 0, 40, 10), "a.txt", 1)), nullptr);
+    ASSERT_NE(open(new LinesWindow), nullptr);
+    ASSERT_NE(open(new EditWindow(Rect(10, 5, 50, 15), "b.txt", 2)), nullptr);
+    ASSERT_NE(open(odd), nullptr);
+    ASSERT_NE(open(new CalendarWindow), nullptr);
+    ASSERT_NE(open(new LinesWindow), nullptr);
+
+    EXPECT_TRUE(saveDesktop());
+    EXPECT_FALSE(shown(*app, desktopCreateError));
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"KSDEMO.DSK", "a.txt", "b.txt"}));
+
+    clearEverything();
+    ASSERT_TRUE(windows().empty());
+    app->screens.clear();
+    EXPECT_TRUE(retrieveDesktop());
+    EXPECT_TRUE(app->screens.empty()) << "a box was shown";
+    const std::vector<View*> w = windows();
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_NE(dynamic_cast<CalendarWindow*>(w[0]), nullptr);
+    auto* second = dynamic_cast<EditWindow*>(w[1]);
+    auto* first = dynamic_cast<EditWindow*>(w[2]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(first->number, 1);
+    EXPECT_EQ(second->number, 2);
+    EXPECT_EQ(first->getTitle(80), "C:\\a.txt");
+    EXPECT_EQ(second->getTitle(80), "C:\\b.txt");
+    // Alt-2 selects the window numbered 2.
+    press(0x7900);
+    EXPECT_EQ(desktop->current, second);
+}
+
+// An editor of new text is stored without a file name: it comes back as an empty
+// Untitled editor with its number, and nothing is reported.
+TEST_F(DesktopFileTest, AnUntitledEditorComesBackEmptyWithoutAMessage) {
+    auto* untitled = open(new EditWindow(Rect(0, 0, 40, 10), "", 3));
+    ASSERT_NE(untitled, nullptr);
+    ASSERT_NE(open(new CalendarWindow), nullptr);
+    EXPECT_TRUE(saveDesktop());
+    clearEverything();
+    app->screens.clear();
+
+    EXPECT_TRUE(retrieveDesktop());
+    EXPECT_TRUE(app->screens.empty()) << "a box was shown";
+    const std::vector<View*> w = windows();
+    ASSERT_EQ(w.size(), 2u);
+    auto* back = dynamic_cast<EditWindow*>(w[1]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTitle(80), "Untitled");
+    EXPECT_EQ(back->number, 3);
+    EXPECT_EQ(back->editor->bufLen, 0);
+    EXPECT_TRUE(back->editor->isValid);
+    EXPECT_FALSE(back->editor->modified);
+    // It edits like any new text.
+    back->select();
+    typeText("abc");
+    EXPECT_EQ(back->editor->bufLen, 3);
+}
+
+// A calendar can show the years 1 to 9999; a stored calendar outside them, or with a
+// month outside 1-12, is damage: the window is refused with the read error.
+TEST_F(DesktopFileTest, ACalendarOutsideItsYearsIsRefused) {
+    struct Case {
+        uint16_t year, month;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 1, false}, {0, 12, false}, {10000, 1, false}, {65535, 12, false}, {2031, 0, false},
+        {2031, 13, false}, {1, 1, true}, {9999, 12, true}, {2031, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+        clearEverything();
+        auto* cal = open(new CalendarWindow);
+        ASSERT_NE(cal, nullptr);
+        auto* view = dynamic_cast<CalendarView*>(cal->current);
+        view->year = c.year;
+        view->month = c.month;
+        MemoryStream s;
+        writeDesktop(s);
+        writeBytes(dir / desktopFileName, s.bytes());
+        clearEverything();
+        app->screens.clear();
+
+        EXPECT_EQ(retrieveDesktop(), c.accepted);
+        EXPECT_EQ(shown(*app, desktopReadError), !c.accepted);
+        ASSERT_EQ(windows().size(), c.accepted ? 1u : 0u);
+        if (c.accepted) {
+            auto* loaded = dynamic_cast<CalendarView*>(static_cast<Group*>(windows()[0])->current);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->year, c.year);
+            EXPECT_EQ(loaded->month, c.month);
+        }
+    }
 }
 
 }  // namespace
