@@ -51,10 +51,29 @@ struct Decimal {
 constexpr int exactDigits = 18;  // significant digits a long double keeps through a round trip
 constexpr int maxScale = 24;     // decimals kept; beyond them the value is cut
 
+constexpr Wide wideMax = ~(static_cast<Wide>(1) << 127);
+
 Wide pow10(int k) {
     Wide r = 1;
     while (k-- > 0) r *= 10;
     return r;
+}
+
+// r := a x b; false when it would not fit. (Written out: the compiler's overflow check
+// for 128 bits needs a runtime routine that not every toolchain links.)
+bool multiplied(Wide a, Wide b, Wide& r) {
+    const Wide ma = a < 0 ? -a : a;
+    const Wide mb = b < 0 ? -b : b;
+    if (mb != 0 && ma > wideMax / mb) return false;
+    r = a * b;
+    return true;
+}
+
+// r := a + b; false when it would not fit.
+bool added(Wide a, Wide b, Wide& r) {
+    if ((b > 0 && a > wideMax - b) || (b < 0 && a < -wideMax - b)) return false;
+    r = a + b;
+    return true;
 }
 
 // Cuts (toward zero) to at most `scale` decimals, and drops trailing zero decimals.
@@ -97,8 +116,8 @@ std::optional<Decimal> toDecimal(long double v) {
 // Both brought to the larger scale; false when a value would not fit.
 bool aligned(Decimal& a, Decimal& b) {
     const int scale = std::max(a.scale, b.scale);
-    if (__builtin_mul_overflow(a.units, pow10(scale - a.scale), &a.units)) return false;
-    if (__builtin_mul_overflow(b.units, pow10(scale - b.scale), &b.units)) return false;
+    if (!multiplied(a.units, pow10(scale - a.scale), a.units)) return false;
+    if (!multiplied(b.units, pow10(scale - b.scale), b.units)) return false;
     a.scale = b.scale = scale;
     return true;
 }
@@ -106,19 +125,17 @@ bool aligned(Decimal& a, Decimal& b) {
 std::optional<Decimal> sum(Decimal a, Decimal b, bool subtract) {
     if (!aligned(a, b)) return std::nullopt;
     Decimal r{0, a.scale};
-    if (subtract ? __builtin_sub_overflow(a.units, b.units, &r.units)
-                 : __builtin_add_overflow(a.units, b.units, &r.units))
-        return std::nullopt;
+    if (!added(a.units, subtract ? -b.units : b.units, r.units)) return std::nullopt;
     return normalized(r);
 }
 
 std::optional<Decimal> product(Decimal a, Decimal b) {
     Decimal r{0, a.scale + b.scale};
-    if (__builtin_mul_overflow(a.units, b.units, &r.units)) return std::nullopt;
+    if (!multiplied(a.units, b.units, r.units)) return std::nullopt;
     return normalized(r);
 }
 
-// a / b for b not zero, cut to maxScale decimals by long division.
+// a / b for b not zero, cut to maxScale decimals (at least eleven) by long division.
 std::optional<Decimal> quotient(Decimal a, Decimal b) {
     if (!aligned(a, b)) return std::nullopt;
     const bool negative = (a.units < 0) != (b.units < 0);
@@ -126,12 +143,18 @@ std::optional<Decimal> quotient(Decimal a, Decimal b) {
     const Wide d = b.units < 0 ? -b.units : b.units;
     Wide units = n / d;
     Wide rest = n % d;
-    for (int i = 0; i < maxScale; ++i) {
-        if (__builtin_mul_overflow(rest, 10, &rest) || __builtin_mul_overflow(units, 10, &units)) return std::nullopt;
-        units += rest / d;
-        rest %= d;
+    int scale = 0;
+    for (; scale < maxScale; ++scale) {
+        Wide nextRest = 0, nextUnits = 0;
+        if (!multiplied(rest, 10, nextRest) || !multiplied(units, 10, nextUnits)) {
+            // Eleven decimals, cut, still round correctly to the ten shown.
+            if (scale > fixedDecimals) break;
+            return std::nullopt;
+        }
+        units = nextUnits + nextRest / d;
+        rest = nextRest % d;
     }
-    return normalized(Decimal{negative ? -units : units, maxScale});
+    return normalized(Decimal{negative ? -units : units, scale});
 }
 
 // The fixed-point text of d with exactly ten decimals, rounded half away from zero;
@@ -144,7 +167,7 @@ std::string fixedText(Decimal d) {
         const Wide rest = units % divisor;
         units /= divisor;
         if (2 * rest >= divisor) ++units;
-    } else if (__builtin_mul_overflow(units, pow10(fixedDecimals - d.scale), &units)) {
+    } else if (!multiplied(units, pow10(fixedDecimals - d.scale), units)) {
         return std::string();
     }
     const Wide one = pow10(fixedDecimals);

@@ -184,6 +184,8 @@ TEST_F(CalculatorTest, ResultsShowTheComputedValueAsItStands) {
         {"2235737_+187332533744.91=", "187330298007.91"},
         {"2259106377.5095-8288.391=", "2259098089.1185"},
         {"1000000000000/0.1=", "10000000000000"},
+        {"200000000000000/1.1=", "181818181818181"},
+        {"999999999999999/3=", "333333333333333"},
         {"1/2048=", "0.0004882813"},  // a tie at the eleventh decimal rounds away from zero
         {"33.3+7%=", "35.631"},
         {"98765432.1*3=", "296296296.3"},
@@ -202,6 +204,32 @@ TEST_F(CalculatorTest, ResultsShowTheComputedValueAsItStands) {
     for (const Case& c : cases) {
         type("C");
         display->operand = 0;
+        type(c.keys);
+        EXPECT_EQ(shown(), c.display) << c.keys;
+    }
+}
+
+// An operand read from a stream is a binary value, not a decimal that was shown: it is
+// computed with all the same, and one beyond any display gives "Error", not a crash.
+TEST_F(CalculatorTest, OperandsFromAStreamAreComputedToo) {
+    struct Case {
+        long double operand;
+        char op;
+        const char* keys;
+        const char* display;
+    };
+    const Case cases[] = {
+        {fromSixByteReal(toSixByteReal(0.1)), '+', "1=", "1.1"},
+        {fromSixByteReal(toSixByteReal(1.0 / 3.0)), '*', "3=", "1"},
+        {1e30L, '-', "1=", "Error"},
+        {1e38L, '/', "0.5=", "Error"},
+        {-1e38L, '*', "0.0000000000001=", "Error"},
+        {1e30L, '/', "2=", "Error"},
+    };
+    for (const Case& c : cases) {
+        type("C");
+        display->operand = c.operand;
+        display->pendingOperator = c.op;
         type(c.keys);
         EXPECT_EQ(shown(), c.display) << c.keys;
     }
