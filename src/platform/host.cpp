@@ -156,6 +156,7 @@ bool startup(int argc, char** argv, std::string& error) {
     Options opts;
     if (!parseOptions(args, opts, error)) return false;
     hostOptions = opts;
+    exitOutputsWritten = false;  // a new run writes its own dump and screenshot at the end
 
     std::vector<std::string> params(args.begin() + (args.empty() ? 0 : 1), args.end());
     char exe[4096];

@@ -135,6 +135,26 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
     EXPECT_EQ(slurp(dump), slurp(dump2));
 }
 
+// A run that started and shut down before (as a test or an embedding program may do in
+// one process) does not keep the next run from writing its screen at the end.
+TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
+    std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
+    int keys = 0;
+    auto twoRuns = [&] {
+        std::vector<std::string> args = {"ksdemo", "--headless", "--dump-text", first};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::string error;
+        if (!hs::startup(int(argv.size()), argv.data(), error)) std::exit(3);
+        platform::script::setCellSource(twoCells);
+        hs::shutdown();
+        runProgram({"ksdemo", "--headless", "--dump-text", second, second}, &keys);
+    };
+    EXPECT_EXIT(twoRuns(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(first), "Hi\n\n1F1F\n");
+    EXPECT_EQ(slurp(second), "Hi\n\n1F1F\n");
+}
+
 TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
     std::ofstream(dir / "bad.txt") << "key a\nfly away\n";
     int keys = 0;
