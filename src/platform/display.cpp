@@ -176,4 +176,15 @@ const void* realModePointer(uint32_t farAddress) {
     return nullptr;
 }
 
+void resetDisplay() {
+    currentAdapter = Adapter::Vga;
+    mode = Mode::Text;
+    modeWidth = modeHeight = 0;
+    memory.clear();
+    std::memcpy(palette, standardPalette, sizeof palette);
+    dirtyFirst = dirtyEnd = 0;
+    savedMemory.clear();
+    savedWidth = savedHeight = 0;
+}
+
 }  // namespace platform::display

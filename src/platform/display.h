@@ -88,4 +88,8 @@ uint16_t vesaControllerInfo(uint8_t block[256]);
 // own data (the mode list) can be reached; nullptr for anything else.
 const void* realModePointer(uint32_t farAddress);
 
+// Back to the machine as it is switched on (tests): a VGA card in text mode, the
+// standard palette, nothing changed and no frame left from an earlier graphics mode.
+void resetDisplay();
+
 }  // namespace platform::display

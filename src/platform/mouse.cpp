@@ -120,4 +120,14 @@ bool raiseMouse(int x, int y, uint16_t newButtons) {
     return changed;
 }
 
+void resetMouse() {
+    present = true;
+    counter = -1;
+    currentButtons = 0;
+    curX = curY = 0;
+    minX = 0, maxX = 639, minY = 0, maxY = 479;
+    handlerMask = 0;
+    handler = nullptr;
+}
+
 }  // namespace platform::mouse

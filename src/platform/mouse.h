@@ -83,4 +83,9 @@ bool pointerVisible();
 // Returns true when anything changed.
 bool raiseMouse(int x, int y, uint16_t buttons);
 
+// Back to the mouse as it is plugged in (tests): attached, no button held, hidden at
+// (0, 0) with a 640 x 480 range and no handler. Unlike reset(), the call a program
+// makes, it also lets go of buttons an earlier test left held.
+void resetMouse();
+
 }  // namespace platform::mouse

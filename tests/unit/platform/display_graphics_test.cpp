@@ -29,9 +29,11 @@ int detectVesa() {
 
 class Graphics : public testing::Test {
 protected:
+    // Each test starts on a VGA card in text mode, whatever ran before it.
+    void SetUp() override { dp::resetDisplay(); }
     void TearDown() override {
         gr::CloseGraph();
-        dp::setAdapter(dp::Adapter::Vga);
+        dp::resetDisplay();
     }
 };
 

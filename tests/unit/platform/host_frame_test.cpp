@@ -53,15 +53,17 @@ struct Output {
 
 class HostFrame : public ::testing::Test {
 protected:
-    void SetUp() override { setMode(dp::Mode::Vga640x480); }
+    void SetUp() override {
+        dp::resetDisplay();
+        setMode(dp::Mode::Vga640x480);
+    }
     void TearDown() override {
-        ms::reset();
-        dp::setMode(dp::Mode::Text);
-        dp::clearDirty();
+        ms::resetMouse();
+        dp::resetDisplay();
     }
     static void setMode(uint16_t mode) {
         ASSERT_TRUE(dp::setMode(mode));
-        ms::setPresent(true);
+        ms::resetMouse();
         ms::reset();  // hidden, ranges of the new mode
         dp::clearDirty();
     }

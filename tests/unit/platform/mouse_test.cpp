@@ -23,10 +23,15 @@ void record(uint16_t events, uint16_t buttons, int16_t x, int16_t y) { calls.pus
 class Mouse : public testing::Test {
 protected:
     void SetUp() override {
-        dp::setAdapter(dp::Adapter::Vga);
+        dp::resetDisplay();
         dp::setMode(dp::Mode::Vga640x480);
-        ms::setPresent(true);
+        ms::resetMouse();
         calls.clear();
+    }
+    // Back to text mode and a mouse with no button held, for whatever runs next.
+    void TearDown() override {
+        ms::resetMouse();
+        dp::resetDisplay();
     }
 };
 

@@ -121,8 +121,9 @@ class Player : public testing::Test {
 protected:
     void SetUp() override {
         kb::resetKeyboard();
-        dp::setAdapter(dp::Adapter::Vga);
+        dp::resetDisplay();
         dp::setMode(dp::Mode::Vga640x480);
+        ms::resetMouse();
         ms::reset();
         ms::setUserHandler(ms::MouseEvent::All, [](uint16_t e, uint16_t b, int16_t x, int16_t y) {
             mouseCalls.push_back({e, b, x, y});
@@ -134,8 +135,9 @@ protected:
     }
     void TearDown() override {
         sc::detail::reset();
-        ms::setUserHandler(0, nullptr);
+        ms::resetMouse();
         kb::resetKeyboard();
+        dp::resetDisplay();
     }
     void play(const char* text) {
         std::vector<sc::Command> cmds;
