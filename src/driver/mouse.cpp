@@ -336,4 +336,12 @@ void takePointer() { pointer.busy = true; }
 void releasePointer() { pointer.busy = false; }
 bool pointerDrawn() { return pointer.drawn; }
 
+void resetMouseForTests() {
+    state = MouseState{};
+    pointer = SoftPointer{};
+    pointerLiftedForScreenshot = false;
+    mouseMoved = false;
+    mouseWhere = Point();
+}
+
 }  // namespace ks

@@ -47,4 +47,9 @@ bool pointerDrawn();
 // The mouse handler as the mouse service calls it (events, buttons, pixel position).
 void mouseHandler(uint16_t events, uint16_t buttons, int16_t x, int16_t y);
 
+// Forgets the event handling and the software pointer for tests: nothing installed or
+// queued, the pointer hidden and not drawn (a VESA screen of an earlier test leaves it
+// marked drawn, as the program's own end does).
+void resetMouseForTests();
+
 }  // namespace ks

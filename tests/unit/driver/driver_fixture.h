@@ -28,7 +28,9 @@ protected:
         platform::keyboard::resetKeyboard();
         platform::keyboard::setShiftState(0);
         platform::script::load({});
+        platform::mouse::resetMouse();
         platform::mouse::setPresent(false);
+        resetMouseForTests();
         buttonCount = 0;
         mouseReverse = false;
         doubleDelay = 8;
