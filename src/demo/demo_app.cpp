@@ -1,5 +1,6 @@
 #include "demo/demo_app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -40,6 +41,7 @@
 #include "stddlg/change_dir_dialog.h"
 #include "stddlg/color_dialog.h"
 #include "stddlg/file_dialog.h"
+#include "stddlg/path_functions.h"
 #include "views/window.h"
 
 
@@ -116,12 +118,47 @@ DemoApp::DemoApp() {
     openCommandLine();
 }
 
+namespace {
+
+// The screen driver's option: exactly "/1", "/2", "/3", "-1", "-2" or "-3", and only as
+// the first parameter.
+bool isScreenOption(const std::string& arg) {
+    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && arg[1] >= '1' && arg[1] <= '3';
+}
+
+// A parameter as a drive path. A host path ("/home/ann/notes.txt") is taken through the
+// drive that holds its folder (the folder resolved, links and ".." included); a
+// relative one stays relative to the current directory, "/" read as "\". A name ending
+// in a separator is a folder: its files are listed by the wildcard "*.*".
+std::string commandLinePath(std::string arg) {
+    const bool folder = arg.back() == '/' || arg.back() == '\\';
+    if (arg[0] == '/') {
+        const size_t slash = arg.find_last_of('/');
+        const std::string dir = folder ? arg : arg.substr(0, slash + 1);
+        const std::string name = folder ? std::string() : arg.substr(slash + 1);
+        std::string dos;
+        if (char* resolved = ::realpath(dir.c_str(), nullptr)) {
+            const bool held = platform::dos::dosPathForHost(resolved, dos);
+            std::free(resolved);
+            if (held) {
+                if (dos.back() != '\\') dos += '\\';
+                arg = dos + name;
+            }
+        }
+    }
+    std::replace(arg.begin(), arg.end(), '/', '\\');
+    if (folder && arg.back() != '\\') arg += '\\';
+    if (folder) arg += "*.*";
+    return arg.substr(0, maxPathLength);
+}
+
+}  // namespace
+
 void DemoApp::openCommandLine() {
     for (int i = 1; i <= platform::dos::paramCount(); ++i) {
-        std::string arg = platform::dos::paramStr(i);
-        if (arg.empty() || arg[0] == '/' || arg[0] == '-') continue;  // the screen driver's options
-        arg = arg.substr(0, 79);
-        if (arg.back() == '\\') arg += "*.*";
+        const std::string param = platform::dos::paramStr(i);
+        if (param.empty() || (i == 1 && isScreenOption(param))) continue;
+        const std::string arg = commandLinePath(param);
         if (arg.find_first_of("?*") != std::string::npos)
             fileOpen(arg);
         else
@@ -262,7 +299,7 @@ void DemoApp::fileOpen(std::string_view wildCard) {
     // as the wildcard itself, because the dialog re-reads its list for a wild record: a
     // fixed "*.*" would replace a command line's "*.TXT" or "docs\*.*" with every file of
     // the current directory.
-    wildCard = wildCard.substr(0, 79);
+    wildCard = wildCard.substr(0, maxPathLength);
     uint8_t name[256] = {static_cast<uint8_t>(wildCard.size())};
     std::memcpy(name + 1, wildCard.data(), wildCard.size());
     auto* d = new FileDialog(wildCard, "Open a file", "~N~ame",
