@@ -51,12 +51,24 @@ bool isHeadless();
 // A poll point: collects host events and raises the interrupts.
 void poll();
 // The idle wait: the program found no event. Presents the frame if it changed, then
-// waits for the next host event for at most one pacing interval (10 ms; on the virtual
-// clock the clock moves on by it), then polls. In a headless run this is where the run
-// ends once the script is done (or at once without a script): the final text dump and
-// screenshot are written and the process exits with code 0.
+// waits for the next host event, then polls. While something animates (this idle step
+// presented a changed frame) the wait lasts at most one pacing interval (10 ms);
+// otherwise it lasts until the next timer tick (about 55 ms), so that an idle program
+// wakes about 20 times a second. Any host event ends the wait at once. On the virtual
+// clock there is no waiting: the clock moves on by one pacing interval. In a headless
+// run this is where the run ends once the script is done (or at once without a
+// script): the final text dump and screenshot are written and the process exits with
+// code 0.
 void idleWait();
 constexpr unsigned PacingIntervalMs = 10;
+// How long an idle wait on the host clock lasts: one pacing interval while something
+// animates, else until the next timer tick (microsecondsToTick away), at least 1 ms.
+unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick);
+
+// KSDEMO_SCALE: a whole number from 1 to 8 (written as such: "3", not "3.0" or "03x").
+// Returns false for anything else; an empty or missing value is 0 (the largest factor
+// that fits the desktop).
+bool parseScale(const char* text, int& scale);
 // Presents the frame now if it changed (a poll point).
 void present();
 
@@ -167,6 +179,41 @@ private:
 // scaledRect(r, ...) are written.
 void paintScaled(const PixelRect& r, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
                  uint32_t* output, int pitch, const PixelRect& area);
+
+// The sharp scale of a screen into an area whose size is not a whole multiple of the
+// screen's (on either axis): each axis is first enlarged by the whole factor
+// max(1, area / screen) with plain pixel blocks, then smoothly to the area's size, a
+// step of less than one pixel. Letter strokes and dither patterns keep even widths;
+// only the output pixels on the seams between two screen pixels mix their colours.
+// At a whole factor the result is plain blocks, as paintScaled gives them.
+class SharpScaler {
+public:
+    // Takes the screen's and the area's size (the tables are rebuilt only on a change).
+    void prepare(int screenWidth, int screenHeight, const PixelRect& area);
+    // The output pixels whose colour depends on the screen rectangle r.
+    PixelRect outputRect(const PixelRect& r) const;
+    // Paints outputRect(r) (arguments as paintScaled's; colors must be 32-bit values
+    // of 8 bits a channel, mixed byte by byte).
+    void paint(const PixelRect& r, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
+               uint32_t* output, int pitch) const;
+
+    // The screen pixel that an output pixel shows most of (clamped to the screen), for
+    // the size last prepared; false when the tables are for another area.
+    bool screenPixel(const PixelRect& area, int outputX, int outputY, int& x, int& y) const;
+
+    // Output pixel i of an axis shows screen pixel a, mixed with b (the next one) by
+    // weight / 256.
+    struct Tap {
+        int a = 0, b = 0;
+        uint32_t weight = 0;
+    };
+    static void buildAxis(std::vector<Tap>& taps, int screenLength, int areaLength);
+
+private:
+    int screenWidth_ = 0, screenHeight_ = 0;
+    PixelRect area_;
+    std::vector<Tap> columns_, rows_;
+};
 
 // The frame as presented: display memory through the palette, 0x00RRGGBB per pixel,
 // with the service's pointer composited when it is visible. Fills width x height.

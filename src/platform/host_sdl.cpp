@@ -2,11 +2,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/host_x11.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 class SdlBackend : public Backend {
 public:
+    // scale: the window's whole factor, or 0 for the largest that fits the desktop.
     explicit SdlBackend(int scale) : scale_(scale) {}
     ~SdlBackend() override { close(); }
 
@@ -27,11 +30,24 @@ public:
         // starting a software OpenGL first (100-200 ms before the first frame) on a
         // machine without a graphics processor. The user's environment setting wins.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        // Without a display SDL would fall back to its offscreen or dummy driver and the
+        // program would run where nobody sees it.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (((!x11 || !*x11) && (!wayland || !*wayland)) || invisibleDriver(asked)) {
+            error = NoDisplay;
+            return false;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         initialised_ = true;
+        if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
+            error = NoDisplay;
+            return false;
+        }
         int w = 640, h = 480;
         fitScale(w, h);
         // The window stays hidden until there is a graphics screen to show, so that a
@@ -113,11 +129,13 @@ public:
         const int w = frameWidth(), h = frameHeight();
         if (display::isGraphicsMode() && w != sizedForWidth_) {
             // A screen of another size: the window follows (the user's own size is kept
-            // as long as the screen keeps its width).
+            // as long as the screen keeps its width; a fullscreen window keeps the screen).
             int ww = w, wh = w * 3 / 4;
             fitScale(ww, wh);
-            SDL_SetWindowSize(window_, ww * windowScale_, wh * windowScale_);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            if (!fullscreen()) {
+                SDL_SetWindowSize(window_, ww * windowScale_, wh * windowScale_);
+                SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
             sizedForWidth_ = w;
             frame_.invalidate();
         }
@@ -159,6 +177,10 @@ public:
             colors[i] = SDL_MapRGB(target->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
         }
         const PixelRect area = screenArea(surface->w, surface->h);
+        // Whole factors on both axes: plain pixel blocks, painted cheaply; else the sharp
+        // scale (the EGA screen's rows at 4:3 too).
+        const bool blocks = area.w % w == 0 && area.h % h == 0;
+        if (!blocks) sharp_.prepare(w, h, area);
         updates_.clear();
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
         auto* pixels = static_cast<uint32_t*>(target->pixels);
@@ -170,9 +192,10 @@ public:
             updates_.push_back(SDL_Rect{0, 0, target->w, target->h});
         }
         for (const PixelRect& r : rects_) {
-            paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
+            if (blocks) paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
+            else sharp_.paint(r, colors, pointer, px, py, pixels, pitch);
             if (!whole) {
-                const PixelRect d = scaledRect(r, w, h, area);
+                const PixelRect d = blocks ? scaledRect(r, w, h, area) : sharp_.outputRect(r);
                 if (!d.empty()) updates_.push_back(SDL_Rect{d.x, d.y, d.w, d.h});
             }
         }
@@ -204,13 +227,71 @@ public:
     }
 
 private:
-    // The largest whole factor up to the one asked for whose window fits the desktop.
+    static constexpr const char* NoDisplay = "cannot open a window: no display (use --headless for scripted runs)";
+    static constexpr int MaxScale = 8;
+
+    // SDL's video drivers that show nothing on a desktop.
+    static bool invisibleDriver(const char* name) {
+        return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                        std::strcmp(name, "evdev") == 0);
+    }
+
+    // The largest whole factor up to the one asked for (any, when none was) whose window
+    // fits the desktop's usable area.
     void fitScale(int w, int h) {
-        windowScale_ = scale_;
+        windowScale_ = scale_ > 0 ? scale_ : MaxScale;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             while (windowScale_ > 1 && (w * windowScale_ > usable.w || h * windowScale_ > usable.h)) --windowScale_;
         }
+    }
+
+    bool fullscreen() const {
+        return window_ && (handFullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+    }
+
+    // Alt+Enter and F11: the window fills the desktop (the picture at 4:3 between black
+    // bars) or comes back to its size. The desktop's own fullscreen (the window
+    // manager's) is a resize like any other. Without a window manager nobody carries out
+    // SDL's request, so the window is laid over the whole display by hand.
+    void toggleFullscreen() {
+        if (handFullscreen_) {
+            handFullscreen_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        } else if (fullscreen()) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else if (windowManagerRunning(window_)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            handFullscreen_ = true;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_RaiseWindow(window_);
+        }
+        frame_.invalidate();
+    }
+
+    // Whether a key belongs to the host: it never reaches the program, its release
+    // neither. Toggles on the press (not on the keyboard's repeats).
+    bool hostKey(const SDL_KeyboardEvent& k) {
+        const SDL_Scancode sc = k.keysym.scancode;
+        if (k.type == SDL_KEYUP) {
+            if (sc != hostKeyDown_) return false;
+            hostKeyDown_ = SDL_SCANCODE_UNKNOWN;
+            return true;
+        }
+        const bool altEnter = (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+        if (sc != SDL_SCANCODE_F11 && !altEnter) return false;
+        hostKeyDown_ = sc;
+        if (!k.repeat) toggleFullscreen();
+        return true;
     }
 
     void mouseAt(int wx, int wy, uint16_t buttons, std::vector<HostEvent>& out) {
@@ -219,8 +300,13 @@ private:
         const PixelRect r = screenArea(ww, wh);
         if (r.empty()) return;
         HostEvent e{HostEvent::Kind::Mouse};
-        e.x = std::clamp((wx - r.x) * screenW_ / r.w, 0, std::max(screenW_ - 1, 0));
-        e.y = std::clamp((wy - r.y) * screenH_ / r.h, 0, std::max(screenH_ - 1, 0));
+        // The screen pixel the window shows at the pointer: a block at whole factors, the
+        // sharp scale's dominant pixel between them.
+        const bool blocks = r.w % screenW_ == 0 && r.h % screenH_ == 0;
+        if (blocks || !sharp_.screenPixel(r, wx, wy, e.x, e.y)) {
+            e.x = std::clamp((wx - r.x) * screenW_ / r.w, 0, std::max(screenW_ - 1, 0));
+            e.y = std::clamp((wy - r.y) * screenH_ / r.h, 0, std::max(screenH_ - 1, 0));
+        }
         e.buttons = buttons;
         out.push_back(e);
     }
@@ -231,6 +317,7 @@ private:
     }
 
     void key(const SDL_KeyboardEvent& k, const SDL_Event* text, std::vector<HostEvent>& out) {
+        if (hostKey(k)) return;
         keyboard::PcKey pc;
         if (!keyboard::pcKeyFromSdlScancode(int(k.keysym.scancode), pc)) return;
         uint16_t mod = uint16_t(k.keysym.mod);
@@ -320,6 +407,10 @@ private:
     int surfaceW_ = 0, surfaceH_ = 0;
     SDL_Surface* staging_ = nullptr;  // 32-bit copy for windows of another depth
     FrameTracker frame_;
+    SharpScaler sharp_;
+    SDL_Scancode hostKeyDown_ = SDL_SCANCODE_UNKNOWN;  // a host key held down
+    bool handFullscreen_ = false;  // laid over the display by hand (no window manager)
+    SDL_Rect windowed_{};          // the window's place and size before that
     std::vector<PixelRect> rects_;
     std::vector<SDL_Rect> updates_;
     int screenW_ = 640, screenH_ = 480;

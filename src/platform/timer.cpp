@@ -169,6 +169,17 @@ uint64_t elapsedMicroseconds() {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
 }
 
+uint64_t microsecondsToNextTick() {
+    const uint64_t micros = sinceStartMidnight() % MicrosPerDay;
+    const uint64_t next = uint64_t(ticksForTimeOfDay(micros)) + 1;
+    // The first moment whose tick count is next (rounded up); the count stays at the
+    // day's last value until midnight.
+    const uint64_t denominator = uint64_t(TickDenominator) * 1000000ull;
+    const uint64_t at =
+        next >= TicksPerDay ? MicrosPerDay : std::min((next * denominator + TickNumerator - 1) / TickNumerator, MicrosPerDay);
+    return at > micros ? at - micros : 1;
+}
+
 void raiseTicks() {
     uint64_t micros = sinceStartMidnight();
     uint64_t now = absoluteTicks(micros);

@@ -89,6 +89,9 @@ uint64_t elapsedMicroseconds();
 // skipped over). Called by the pump at every poll point.
 void raiseTicks();
 
+// Microseconds until the tick count moves on (at least 1).
+uint64_t microsecondsToNextTick();
+
 // The tick count for a time of day given in microseconds since midnight.
 uint32_t ticksForTimeOfDay(uint64_t microsecondsSinceMidnight);
 

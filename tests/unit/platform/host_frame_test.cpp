@@ -31,6 +31,12 @@ struct Output {
         for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
         hs::paintScaled(r, colors, ms::pointerVisible(), ms::x(), ms::y(), pixels.data(), w, area);
     }
+    void paintSharp(hs::SharpScaler& sharp, const hs::PixelRect& r) {
+        uint32_t colors[16];
+        for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
+        sharp.prepare(dp::width(), dp::height(), area);
+        sharp.paint(r, colors, ms::pointerVisible(), ms::x(), ms::y(), pixels.data(), w);
+    }
     std::vector<uint32_t> expected() const {
         std::vector<uint32_t> frame;
         int fw, fh;
@@ -216,6 +222,92 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
                 dp::clearDirty();
                 for (const auto& r : rects) out.paint(r);
                 ASSERT_EQ(out.firstDifference(), "") << "step " << step;
+            }
+        }
+    }
+}
+
+TEST_F(HostFrame, TheSharpScaleIsPlainBlocksAtWholeFactors) {
+    fillPattern();
+    ms::show();
+    ms::setPosition(631, 100);
+    for (auto [w, h] : {std::pair{1280, 960}, {640, 480}, {1920, 1440}, {1500, 960}}) {
+        Output out(w, h);
+        hs::SharpScaler sharp;
+        out.paintSharp(sharp, {0, 0, 640, 480});
+        EXPECT_EQ(out.firstDifference(), "") << w << "x" << h;
+    }
+}
+
+// Between whole factors: each output pixel mixes at most two neighbouring screen
+// pixels, and every screen pixel gets the same share of the output, within a fraction
+// of a pixel: a one-pixel stroke keeps its weight wherever it stands, where the
+// nearest pixel gives some strokes a whole pixel more than others (striped patterns).
+TEST(SharpScale, EveryScreenPixelGetsAnEvenShare) {
+    const struct {
+        int screen, length;
+    } cases[] = {{640, 666}, {640, 1000}, {480, 500}, {350, 960}, {640, 1400}, {480, 1050}, {1024, 1400}, {800, 2000}};
+    for (const auto& c : cases) {
+        std::vector<hs::SharpScaler::Tap> taps;
+        hs::SharpScaler::buildAxis(taps, c.screen, c.length);
+        ASSERT_EQ(taps.size(), size_t(c.length));
+        std::vector<double> share(size_t(c.screen), 0.0);
+        int seamPixels = 0;
+        for (size_t i = 0; i < taps.size(); ++i) {
+            const auto& t = taps[i];
+            ASSERT_TRUE(t.b == t.a || (t.b == t.a + 1 && t.weight > 0)) << c.screen << " into " << c.length << " at " << i;
+            ASSERT_TRUE(t.b < c.screen && t.weight < 256);
+            if (i > 0) {
+                ASSERT_GE(t.a, taps[i - 1].a);
+            }
+            share[size_t(t.a)] += (256.0 - t.weight) / 256.0;
+            share[size_t(t.b)] += t.weight / 256.0;
+            seamPixels += t.weight > 0;
+        }
+        const double mean = double(c.length) / c.screen;
+        for (int s = 1; s + 1 < c.screen; ++s)  // the edges lose half a pixel to the clamp
+            ASSERT_NEAR(share[size_t(s)], mean, 0.35) << c.screen << " into " << c.length << " at " << s;
+        // From twice the size on only the seams are softened, not the pixels' insides: at
+        // most two mixed output pixels between two neighbours.
+        if (c.length >= 2 * c.screen) {
+            EXPECT_LE(seamPixels, 2 * (c.screen - 1)) << c.screen << " into " << c.length;
+        }
+    }
+}
+
+// As with the blocks: painting only the tracker's rectangles through the sharp scale
+// gives what painting everything gives (the softened seams beside a change included).
+TEST_F(HostFrame, RepaintingOnlyTheChangesSharplyGivesTheWholeFrame) {
+    for (uint16_t mode : {dp::Mode::Vga640x480, dp::Mode::Ega640x350}) {
+        setMode(mode);
+        fillPattern();
+        ms::show();
+        for (auto [w, h] : {std::pair{1000, 500}, {1400, 1100}, {500, 700}}) {
+            SCOPED_TRACE(std::to_string(mode) + " in " + std::to_string(w) + "x" + std::to_string(h));
+            Output out(w, h);
+            hs::SharpScaler sharp;
+            hs::FrameTracker t;
+            std::vector<hs::PixelRect> rects;
+            std::mt19937 rng(mode + w);
+            for (int step = 0; step < 30; ++step) {
+                int first = dp::height(), end = 0;
+                for (int k = int(rng() % 4); k > 0; --k) {
+                    const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
+                    const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
+                    std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
+                    first = std::min(first, y);
+                    end = std::max(end, y + 1);
+                }
+                if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
+                if (first < end) dp::markDirty(first, end);
+                t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
+                         ms::pointerVisible(), ms::x(), ms::y(), rects);
+                dp::clearDirty();
+                for (const auto& r : rects) out.paintSharp(sharp, r);
+                Output fresh(w, h);
+                hs::SharpScaler whole;
+                fresh.paintSharp(whole, {0, 0, dp::width(), dp::height()});
+                ASSERT_TRUE(out.pixels == fresh.pixels) << "step " << step;
             }
         }
     }

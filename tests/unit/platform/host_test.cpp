@@ -162,6 +162,46 @@ TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
                 testing::ExitedWithCode(3), "line 2: unknown command fly");
 }
 
+TEST(HostOptions, KsdemoScaleIsAWholeNumberFromOneToEight) {
+    const struct {
+        const char* text;
+        bool ok;
+        int scale;
+    } cases[] = {
+        {nullptr, true, 0}, {"", true, 0}, {"1", true, 1}, {"4", true, 4}, {"8", true, 8}, {"0", false, 0},
+        {"9", false, 0},    {"abc", false, 0}, {"1.5", false, 0}, {"2x", false, 0}, {"02", false, 0}, {"-2", false, 0},
+        {" 2", false, 0},
+    };
+    for (const auto& c : cases) {
+        int scale = -1;
+        EXPECT_EQ(hs::parseScale(c.text, scale), c.ok) << (c.text ? c.text : "(unset)");
+        if (c.ok) {
+            EXPECT_EQ(scale, c.scale) << c.text;
+        }
+    }
+}
+
+// Idle: until the next tick; animating: one pacing interval. Never a wait of 0, which
+// would spin.
+TEST(HostIdle, TheWaitLastsUntilTheNextTickUnlessSomethingAnimates) {
+    EXPECT_EQ(hs::idleWaitMs(true, 54925), hs::PacingIntervalMs);
+    EXPECT_EQ(hs::idleWaitMs(false, 54925), 55u);
+    EXPECT_EQ(hs::idleWaitMs(false, 3000), 3u);
+    EXPECT_EQ(hs::idleWaitMs(false, 1), 1u);
+    EXPECT_EQ(hs::idleWaitMs(false, 0), 1u);
+}
+
+TEST(HostStartup, ABadKsdemoScaleStopsTheStart) {
+    std::vector<std::string> args = {"ksdemo", "--headless"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::string error;
+    ::setenv("KSDEMO_SCALE", "1.5", 1);
+    EXPECT_FALSE(hs::startup(int(argv.size()), argv.data(), error));
+    ::unsetenv("KSDEMO_SCALE");
+    EXPECT_EQ(error, "KSDEMO_SCALE must be a whole number from 1 to 8");
+}
+
 TEST(HostStartup, ParametersSeenByTheProgramAndAnInvalidNow) {
     std::vector<std::string> args = {"ksdemo", "--headless", "/2", "--snap-dir", "snaps", "FILE.TXT"};
     std::vector<char*> argv;

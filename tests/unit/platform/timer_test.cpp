@@ -33,6 +33,28 @@ TEST(Timer, TicksAreElapsedTimeSinceMidnightTimes1193182Over65536) {
     EXPECT_EQ(tm_::ticksForTimeOfDay(86399ull * Second + 999999), tm_::TicksPerDay - 1);
 }
 
+// The idle wait sleeps exactly until the tick count moves on: not a microsecond less.
+TEST(Timer, TheTimeToTheNextTickEndsAtTheTick) {
+    for (const char* start : {"2024-05-17T00:00:00", "2024-05-17T09:30:00", "2024-05-17T23:59:59"}) {
+        tm_::startClock(at(start), true);
+        for (int step = 0; step < 40; ++step) {
+            tm_::raiseTicks();
+            const uint32_t before = tm_::ticks();
+            const uint64_t wait = tm_::microsecondsToNextTick();
+            ASSERT_GE(wait, 1u);
+            // One tick is 54925.4 microseconds; the day's last count lasts until midnight.
+            ASSERT_LE(wait, before == tm_::TicksPerDay - 1 ? 180000u : 54926u) << start;
+            tm_::advance(wait - 1);
+            tm_::raiseTicks();
+            ASSERT_EQ(tm_::ticks(), before) << start << " step " << step;
+            tm_::advance(1);
+            tm_::raiseTicks();
+            ASSERT_EQ(tm_::ticks(), (before + 1) % tm_::TicksPerDay) << start << " step " << step;
+            tm_::advance(uint64_t(step) * 7919);  // somewhere inside the next tick
+        }
+    }
+}
+
 TEST(Timer, TheVirtualClockMovesOnlyWhenAdvanced) {
     tm_::startClock(at("2024-05-17T09:30:00"), true);
     EXPECT_TRUE(tm_::isVirtualClock());
