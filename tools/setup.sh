@@ -1,14 +1,19 @@
 # Shared set-up for ./ksdemo and ./run-tests: installs the Debian packages the
-# build and the tests use, then configures and builds incrementally.
+# build (and, for ./run-tests, the tests) use, then configures and builds incrementally.
 # Sourced, not run.
 
+# What building and running the program needs (./ksdemo).
 KS_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data console-setup-linux
-hershey-fonts-data libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
+hershey-fonts-data"
+# What the tests, benchmarks and fuzz targets need beside it (./run-tests).
+KS_TEST_PACKAGES="libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
 xvfb xauth xdotool x11-utils x11-apps"
 
+# ks_missing_packages [tests]
 ks_missing_packages() {
-  local missing=""
-  for p in $KS_PACKAGES; do
+  local missing="" wanted=$KS_PACKAGES
+  [ "${1:-}" = tests ] && wanted="$wanted $KS_TEST_PACKAGES"
+  for p in $wanted; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing="$missing $p"
     fi
@@ -16,15 +21,17 @@ ks_missing_packages() {
   echo "$missing"
 }
 
+# ks_install [tests]: installs what is missing (with the test packages when asked),
+# showing apt-get's own progress.
 ks_install() {
   local missing
-  missing=$(ks_missing_packages)
+  missing=$(ks_missing_packages "${1:-}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" = 0 ]; then
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || true
-    apt-get install -y -qq $missing >/dev/null || { echo "apt-get failed" >&2; return 1; }
+    apt-get update || true
+    apt-get install -y $missing || { echo "apt-get failed" >&2; return 1; }
   else
     echo "Missing packages. Run as root:" >&2
     echo "  apt-get install -y$missing" >&2
