@@ -6,6 +6,7 @@
 #include "foundation/memory.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/mono_bitmap.h"
+#include "platform/host.h"
 #include "foundation/random.h"
 #include "views/bitmap_cells.h"
 
@@ -137,6 +138,9 @@ LinesWindow::LinesWindow() : Window(Rect(0, 0, 34, BandRows + 2), "L I N E S", 0
 }
 
 void linesIdle() {
+    // The animation and its pause after a mouse move count idle calls: the host keeps
+    // them coming at its pacing rate while a Lines window is open.
+    if (linesViews != nullptr) platform::host::requestPacedIdle();
     if (mouseMoved) {
         mouseMoved = false;
         idleCountdown = PauseIdleCalls;

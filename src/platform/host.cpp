@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -32,6 +33,7 @@ bool exitOutputsWritten = false;
 bool started = false;
 std::chrono::steady_clock::time_point lastPresent;
 constexpr auto MinPresentInterval = std::chrono::milliseconds(16);
+bool pacedIdleRequested = false;  // the idle step asked for a short wait
 bool shownPointer = false;  // the service's pointer as last presented
 int16_t shownX = 0, shownY = 0;
 
@@ -265,8 +267,11 @@ unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick) {
     return unsigned(std::max<uint64_t>((microsecondsToTick + 999) / 1000, 1));
 }
 
+void requestPacedIdle() { pacedIdleRequested = true; }
+
 void idleWait() {
-    const bool animating = presentIfChanged(true);
+    const bool presented = presentIfChanged(true);
+    const bool animating = presented || std::exchange(pacedIdleRequested, false);
     bool delivered = script::detail::step();
     if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
     if (!delivered) {

@@ -52,7 +52,7 @@ bool isHeadless();
 void poll();
 // The idle wait: the program found no event. Presents the frame if it changed, then
 // waits for the next host event, then polls. While something animates (this idle step
-// presented a changed frame) the wait lasts at most one pacing interval (10 ms);
+// presented a changed frame, or asked for it with requestPacedIdle) the wait lasts at most one pacing interval (10 ms);
 // otherwise it lasts until the next timer tick (about 55 ms), so that an idle program
 // wakes about 20 times a second. Any host event ends the wait at once. On the virtual
 // clock there is no waiting: the clock moves on by one pacing interval. In a headless
@@ -61,6 +61,9 @@ void poll();
 // code 0.
 void idleWait();
 constexpr unsigned PacingIntervalMs = 10;
+// Asks that the next idle wait last at most one pacing interval: the idle step runs an
+// animation that counts its steps in idle calls (a Lines window, also while it pauses).
+void requestPacedIdle();
 // How long an idle wait on the host clock lasts: one pacing interval while something
 // animates, else until the next timer tick (microsecondsToTick away), at least 1 ms.
 unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick);
