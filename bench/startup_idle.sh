@@ -12,7 +12,8 @@
 #    runs; the whole run to exit is shown beside it.
 # 3. Idle: the windowed program with the clock running, left alone for IDLE_SECONDS
 #    (20 by default); processor time from /proc (user + system) over that interval,
-#    as a percentage of one core.
+#    as a percentage of one core, and the wake-ups a second (context switches of all
+#    its threads, voluntary and not, from /proc/PID/task/*/status).
 set -euo pipefail
 build=${1:-build}
 idle_seconds=${2:-20}
@@ -113,12 +114,15 @@ apid=$!
 sleep 2  # past the start-up
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$apid/stat"; }
+switches() { cat /proc/"$apid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 c0=$(cpu)
+s0=$(switches)
 t0=$(now_ns)
 sleep "$idle_seconds"
 c1=$(cpu)
+s1=$(switches)
 t1=$(now_ns)
 kill "$apid"
 wait "$apid" 2>/dev/null || true
-awk -v c=$((c1 - c0)) -v hz="$ticks" -v ns=$((t1 - t0)) \
-    'BEGIN { printf "idle (clock running) for %.1f s: %.2f s of processor time, %.2f %% of one core\n", ns / 1e9, c / hz, 100 * c / hz / (ns / 1e9) }'
+awk -v c=$((c1 - c0)) -v hz="$ticks" -v ns=$((t1 - t0)) -v w=$((s1 - s0)) \
+    'BEGIN { printf "idle (clock running) for %.1f s: %.2f s of processor time, %.2f %% of one core, %.1f wake-ups a second\n", ns / 1e9, c / hz, 100 * c / hz / (ns / 1e9), w / (ns / 1e9) }'
