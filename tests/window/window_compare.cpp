@@ -10,7 +10,9 @@
 // for rounding). The first SKIPTOP and the last SKIPBOTTOM screen rows are left out
 // (the running clock, the pointer). Prints the number of differing pixels and what a
 // nearest-pixel scale would give; exits 0 when no compared pixel differs, 1 otherwise.
-// MODE "black" (SCREEN.png given as "-") checks that the area is all black.
+// MODE "black" (SCREEN.png given as "-") checks that the area is all black; MODE "same"
+// (SCREEN.png the name of a second XWD screenshot) prints how many pixels of the area
+// differ between the two and exits 0 when none does.
 #include <png.h>
 
 #include <algorithm>
@@ -129,7 +131,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a 24- or 32-bit XWD file\n", argv[2]);
         return 2;
     }
-    if (mode == "black") {
+    if (mode == "same") {
+        if (!readXwd(argv[3], screen) || screen.w != shot.w || screen.h != shot.h) {
+            std::fprintf(stderr, "%s: not an XWD file of the same size\n", argv[3]);
+            return 2;
+        }
+    } else if (mode == "black") {
         screen.w = screen.h = 1;
         screen.px.assign(1, 0);
     } else if (!readPng(argv[3], screen)) {
@@ -141,6 +148,13 @@ int main(int argc, char** argv) {
     if (aw <= 0 || ah <= 0 || ax < 0 || ay < 0 || ax + aw > shot.w || ay + ah > shot.h) {
         std::fprintf(stderr, "area outside the screenshot\n");
         return 2;
+    }
+    if (mode == "same") {
+        long changed = 0;
+        for (int y = ay; y < ay + ah; ++y)
+            for (int x = ax; x < ax + aw; ++x) changed += shot.at(x, y) != screen.at(x, y);
+        std::printf("same: %ld of %ld pixels differ\n", changed, long(aw) * ah);
+        return changed == 0 ? 0 : 1;
     }
     if (mode == "black") {
         long lit = 0;

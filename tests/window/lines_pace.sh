@@ -1,0 +1,55 @@
+# A Lines window animates in a real window although an idle program sleeps until the
+# next timer tick: its steps and its pause after a mouse move (500 idle calls, 5 s)
+# count idle calls, which keep coming every 10 ms while it is open. 7 s after it opened
+# two screenshots half a second apart differ below the menu bar.
+set -u
+: "${KSDEMO:?}" "${COMPARE:?}"
+for tool in Xvfb xdotool xwd; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-lines.XXXXXX")
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL [window_lines_pace]: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+n=""
+for _ in $(seq 400); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$n" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+unset KSDEMO_SCALE
+
+printf 'key Alt+Space\nkey i\n' >"$work/lines.script"
+(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" \
+    --script "$work/lines.script" </dev/null >"$work/stdout" 2>"$work/stderr") &
+apid=$!
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+sleep 7
+xwd -root -silent >"$work/a.xwd" || fail "xwd failed"
+sleep 0.5
+xwd -root -silent >"$work/b.xwd" || fail "xwd failed"
+# Rows 1 to 28 of the 80 x 30 grid: the desktop with the Lines window, not the clock.
+ch=$((HEIGHT / 30))
+out=$("$COMPARE" same "$work/a.xwd" "$work/b.xwd" "$X" $((Y + ch)) "$WIDTH" $((HEIGHT - 2 * ch)) 0 0)
+status=$?
+[ "$status" = 0 ] && fail "the Lines window does not animate: $out"
+[ "$status" = 1 ] || fail "comparing failed: $out"
+echo "window_lines_pace: $out"
