@@ -40,6 +40,16 @@ screen_has "Open a file" "$KS_DUMP" || fail "'sub/' did not open the Open dialog
 screen_has "first.txt" "$KS_DUMP" || fail "the dialog does not list sub's files"
 screen_has "second.txt" "$KS_DUMP" || fail "the dialog does not list sub's files"
 
+# An absolute wildcard: the Open dialog on that folder, its matching files listed.
+mkdir -p "$E2E_TMP/wild/sub"
+printf 'one\n' >"$E2E_TMP/wild/sub/first.txt"
+printf 'other\n' >"$E2E_TMP/wild/sub/other.dat"
+ks_run wild "$E2E_TMP/wild/sub/*.txt" </dev/null
+expect_status 0
+screen_has "Open a file" "$KS_DUMP" || fail "the absolute wildcard did not open the Open dialog"
+screen_has "first.txt" "$KS_DUMP" || fail "the dialog does not list the matching file"
+! screen_has "other.dat" "$KS_DUMP" || fail "the dialog lists a file the wildcard does not match"
+
 # "/2" after a file is a file name, not the screen option: the screen stays 80 x 30.
 mkdir -p "$E2E_TMP/late"
 printf 'Late\n' >"$E2E_TMP/late/late.txt"
