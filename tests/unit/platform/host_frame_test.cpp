@@ -2,6 +2,7 @@
 // painting of only those, checked against the frame as renderFrame gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -272,6 +273,44 @@ TEST(SharpScale, EveryScreenPixelGetsAnEvenShare) {
         if (c.length >= 2 * c.screen) {
             EXPECT_LE(seamPixels, 2 * (c.screen - 1)) << c.screen << " into " << c.length;
         }
+    }
+}
+
+// The mouse: an output pixel maps to the screen pixel it shows most of. Every screen
+// pixel can be pointed at, in order, and a pixel showing one screen pixel unmixed maps
+// to that one.
+TEST(SharpScale, ThePointerFindsTheScreenPixelItIsOver) {
+    for (auto [w, h] : {std::pair{666, 500}, {1400, 1050}, {1000, 750}, {700, 525}}) {
+        const hs::PixelRect area{13, 7, w, h};
+        hs::SharpScaler sharp;
+        sharp.prepare(640, 480, area);
+        std::vector<hs::SharpScaler::Tap> columns, rows;
+        hs::SharpScaler::buildAxis(columns, 640, w);
+        hs::SharpScaler::buildAxis(rows, 480, h);
+        int lastX = 0, lastY = 0;
+        std::vector<bool> hitX(640), hitY(480);
+        for (int o = 0; o < std::max(w, h); ++o) {
+            int x = -1, y = -1;
+            ASSERT_TRUE(sharp.screenPixel(area, area.x + std::min(o, w - 1), area.y + std::min(o, h - 1), x, y));
+            ASSERT_GE(x, lastX);
+            ASSERT_GE(y, lastY);
+            if (o < w && columns[size_t(o)].weight == 0) {
+                ASSERT_EQ(x, columns[size_t(o)].a) << w << " at " << o;
+            }
+            if (o < h && rows[size_t(o)].weight == 0) {
+                ASSERT_EQ(y, rows[size_t(o)].a) << h << " at " << o;
+            }
+            hitX[size_t(x)] = hitY[size_t(y)] = true;
+            lastX = x;
+            lastY = y;
+        }
+        EXPECT_EQ(std::count(hitX.begin(), hitX.end(), false), 0) << w;
+        EXPECT_EQ(std::count(hitY.begin(), hitY.end(), false), 0) << h;
+        // Beyond the area: clamped to the screen's edge; another area: not known.
+        int x = -1, y = -1;
+        ASSERT_TRUE(sharp.screenPixel(area, 0, area.y + h + 50, x, y));
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 479));
+        EXPECT_FALSE(sharp.screenPixel(hs::PixelRect{0, 0, w, h}, 20, 20, x, y));
     }
 }
 
