@@ -177,11 +177,32 @@ uint16_t getAttributes(const std::string& path, uint8_t& attr);
 // Packed date and time (see SearchRec::time) of an open file.
 uint16_t getFileTime(int handle, uint32_t& time);
 
-// Safe replacement of a file: the new contents go to a temporary file beside it, which
-// is flushed to the disk and renamed over the old name; the old file's permission bits
-// are kept. With a backup name the old file is first linked (or, where links are
-// impossible, renamed) to that name, replacing an older backup. On any failure the old
-// file stays exactly as it was and the temporary file is removed.
+// The modification time (with nanoseconds) and size of a file: what an editor keeps to
+// tell whether another program changed the file since it was read or written.
+struct FileStamp {
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a file by name (symbolic links followed); FileNotFound when it is gone.
+uint16_t getFileStamp(const std::string& path, FileStamp& stamp);
+// The stamp of an open file.
+uint16_t getFileStamp(int handle, FileStamp& stamp);
+
+// Safe replacement of a file. Usually the new contents go to a temporary file beside it,
+// which is flushed to the disk and renamed over the old name; the old file's permission
+// bits and owner are kept, and a backup is made by linking (or, where links are
+// impossible, renaming) the old file to the backup name, replacing an older backup.
+// Where a rename would change what the file is -- it has more than one link, its folder
+// does not let the program create files, or its owner or group could not be given to a
+// new file -- the old text is first copied to a temporary file (beside it when the
+// folder allows, else in $TMPDIR or /tmp), and the file itself is written in place:
+// the handle writes straight into it, commit cuts it at the position reached, and a
+// failure (or an abort) writes the old text back from the copy. The copy then becomes
+// the backup when one is asked for and it lies beside the file; otherwise it is
+// removed, and the file is saved without a backup. On any failure the old file stays
+// as it was and the temporary files are removed.
 class SafeReplace {
 public:
     SafeReplace() = default;
@@ -189,19 +210,35 @@ public:
     SafeReplace(const SafeReplace&) = delete;
     SafeReplace& operator=(const SafeReplace&) = delete;
 
-    // Starts: creates the temporary file beside `path`; write to handle().
-    uint16_t begin(const std::string& path);
+    // Starts: creates the temporary file beside `path` (or, in place, copies the old
+    // text and opens the file itself); write to handle() from its start. backupPath
+    // (empty: no backup) is the backup made when commit names none.
+    uint16_t begin(const std::string& path, const std::string& backupPath = {});
     int handle() const { return handle_; }
-    // Finishes: flush, optional backup, rename over. backupPath empty: no backup.
+    // Whether the file is being written in place.
+    bool inPlace() const { return inPlace_; }
+    // Finishes: flush, optional backup, rename over (or, in place, cut the file where
+    // the writing ended). backupPath empty: the one given to begin, if any.
     uint16_t commit(const std::string& backupPath = {});
-    // Gives up: closes and removes the temporary file.
+    // Gives up: closes and removes the temporary file; in place, the old text is
+    // written back first.
     void abort();
 
 private:
+    int beginInPlace(int drive);
+    uint16_t commitInPlace(const std::string& backupPath);
+    bool restoreInPlace();
+
     int handle_ = -1;
     std::string target_;  // host path of the file being replaced
     std::string temp_;    // host path of the temporary file
     std::string dosTarget_;
+    std::string backup_;  // the backup asked for at begin
+    bool inPlace_ = false;
+    int copyFd_ = -1;      // in place: the copy of the old text
+    std::string copy_;     // in place: its host path
+    bool copyBeside_ = false;
+    int64_t oldSize_ = 0;  // in place: the old text's length
 };
 // The whole replacement in one call.
 uint16_t replaceFile(const std::string& path, const void* data, uint32_t size,

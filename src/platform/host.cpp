@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +180,9 @@ bool startup(int argc, char** argv, std::string& error) {
     }
     dos::setParameters(exePath, params);
     keyboard::installBreakSignalHandler();
+    // A write beyond the file size limit then fails with EFBIG, which the disk services
+    // report, instead of the signal ending the program with the text unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (!opts.scriptFile.empty()) {
         std::vector<script::Command> commands;

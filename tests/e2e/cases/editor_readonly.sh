@@ -1,10 +1,12 @@
-# Saving into a folder the user may not write to reports "Error creating file ..." and
-# leaves the old file exactly as it was (and makes no backup).
+# Saving a file the user may not write, in a folder the user may not write to, reports
+# "Error creating file ..." and leaves the old file exactly as it was (and makes no
+# backup). (A file the user may write there is saved in place: editor_save_locked_folder.)
 . "$E2E_LIB"
 
 mkdir -p "$E2E_TMP/ro/locked"
 printf 'keep me\r\n' >"$E2E_TMP/ro/locked/KEEP.TXT"
 cp "$E2E_TMP/ro/locked/KEEP.TXT" "$E2E_TMP/old.txt"
+chmod 444 "$E2E_TMP/ro/locked/KEEP.TXT"
 chmod 555 "$E2E_TMP/ro/locked"
 trap 'chmod 755 "$E2E_TMP/ro/locked" 2>/dev/null; rm -rf "$E2E_TMP"' EXIT
 

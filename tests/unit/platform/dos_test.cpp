@@ -1,16 +1,21 @@
 // Disk services: find patterns, path expansion, drives in a box, critical errors,
 // files and safe replacement.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -32,6 +37,36 @@ std::string readText(const fs::path& p) {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The names in a folder other than the expected ones.
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Runs `body` in a child process as the user nobody (the tests run as root, who may
+// write anywhere; as any other user it runs as that user) and answers its exit code.
+int asUnprivileged(const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0)
+                ::_exit(99);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A fresh folder tree mapped as drive C:, with D: and an outside folder.
@@ -441,13 +476,137 @@ TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
     EXPECT_EQ(ds::replaceFile("Z:\\secret.txt", "x", 1), 19);
     EXPECT_EQ(readText(base / "outside" / "secret.txt"), "secret");
 
-    // A folder the user may not write (root may, so this part needs another user).
-    if (geteuid() != 0) {
-        fs::permissions(box / "home" / "ann", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_NE(ds::replaceFile("C:\\home\\ann\\notes.txt", "x", 1), 0);
-        fs::permissions(box / "home" / "ann", fs::perms::owner_all);
-        EXPECT_EQ(readText(target), "notes");
+    // A file the user may not write, in a folder the user may not write either (root
+    // may, so this part runs as another user).
+    fs::permissions(base, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(box / "home" / "ann", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+    EXPECT_EQ(asUnprivileged([] { return ds::replaceFile("C:\\home\\ann\\notes.txt", "x", 1) == 0 ? 1 : 0; }), 0);
+    fs::permissions(box / "home" / "ann", fs::perms::owner_all);
+    EXPECT_EQ(readText(target), "notes");
+}
+
+// Where a new file renamed over the old name would change what the file is, the file is
+// written in place: with two names, both show the new text and the backup the old one.
+TEST_F(Drives, SafeReplaceKeepsHardLinks) {
+    fs::path ann = box / "home" / "ann";
+    fs::path target = ann / "notes.txt";
+    fs::create_hard_link(target, ann / "other.txt");
+    const ino_t inode = inodeOf(target);
+    const auto before = namesIn(ann);
+    ASSERT_EQ(ds::replaceFile("notes.txt", "new text", 8, "NOTES.BAK"), 0);
+    EXPECT_EQ(inodeOf(target), inode);
+    EXPECT_EQ(readText(ann / "other.txt"), "new text");
+    EXPECT_EQ(readText(ann / "NOTES.BAK"), "notes");
+    EXPECT_NE(inodeOf(ann / "NOTES.BAK"), inode);
+    // A shorter text cuts the file; without a backup the old one stays.
+    ASSERT_EQ(ds::replaceFile("notes.txt", "new", 3), 0);
+    EXPECT_EQ(readText(ann / "other.txt"), "new");
+    EXPECT_EQ(readText(ann / "NOTES.BAK"), "notes");
+    auto after = namesIn(ann);
+    after.erase("NOTES.BAK");
+    EXPECT_EQ(after, before);  // no copy left behind
+}
+
+// A write in place that fails, or a replacement given up, puts the old text back.
+TEST_F(Drives, AFailedWriteInPlacePutsTheOldTextBack) {
+    fs::path ann = box / "home" / "ann";
+    fs::path target = ann / "notes.txt";
+    fs::create_hard_link(target, ann / "other.txt");
+    const ino_t inode = inodeOf(target);
+    const auto before = namesIn(ann);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    uint16_t e = ds::replaceFile("notes.txt", "much longer text", 16, "NOTES.BAK");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(e, ds::DosError::DiskFull);
+    EXPECT_EQ(readText(target), "notes");
+    EXPECT_EQ(readText(ann / "other.txt"), "notes");
+    EXPECT_EQ(inodeOf(target), inode);
+    EXPECT_EQ(namesIn(ann), before);
+
+    {
+        ds::SafeReplace r;
+        ASSERT_EQ(r.begin("notes.txt", "NOTES.BAK"), 0);
+        EXPECT_TRUE(r.inPlace());
+        uint32_t done = 0;
+        ASSERT_EQ(ds::writeFile(r.handle(), "half", 4, done), 0);
+        EXPECT_EQ(readText(ann / "other.txt").substr(0, 4), "half");  // written in place
+    }  // given up
+    EXPECT_EQ(readText(ann / "other.txt"), "notes");
+    EXPECT_EQ(namesIn(ann), before);
+}
+
+// A writable file in a folder where the program may not create files, and a file whose
+// owner the program could not give a new file, are saved in place.
+TEST_F(Drives, SafeReplaceWritesInPlaceWhereItCannotMakeTheSameFile) {
+    fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                     fs::perms::others_exec;
+    fs::permissions(base, open);
+    fs::path locked = box / "locked";
+    fs::create_directories(locked);
+    writeText(locked / "notes.txt", "notes");
+    fs::permissions(locked / "notes.txt", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                              fs::perms::others_exec));
+    fs::permissions(locked, open & ~fs::perms::owner_write);
+    fs::path shared = box / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all);
+    writeText(shared / "theirs.txt", "theirs");
+    fs::permissions(shared / "theirs.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                               fs::perms::group_write | fs::perms::others_read |
+                                               fs::perms::others_write);
+    const uid_t owner = ::geteuid();
+    const ino_t inode = inodeOf(shared / "theirs.txt");
+
+    const int failures = asUnprivileged([] {
+        int f = 0;
+        if (ds::replaceFile("C:\\locked\\notes.txt", "new text", 8, "C:\\locked\\NOTES.BAK") != 0) f |= 1;
+        if (ds::replaceFile("C:\\locked\\fresh.txt", "x", 1) == 0) f |= 2;  // nothing new may be made there
+        if (ds::replaceFile("C:\\shared\\theirs.txt", "edited", 6) != 0) f |= 4;
+        return f;
+    });
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(readText(locked / "notes.txt"), "new text");
+    EXPECT_EQ(namesIn(locked), std::set<std::string>{"notes.txt"});  // no backup could be made there
+    EXPECT_EQ(readText(shared / "theirs.txt"), "edited");
+    struct stat st{};
+    ASSERT_EQ(::stat((shared / "theirs.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    if (owner == 0) {
+        EXPECT_EQ(inodeOf(shared / "theirs.txt"), inode);
     }
+}
+
+// On a read-only file system an existing file, like a new one, raises the critical
+// error "write-protected" before the save fails.
+TEST_F(Drives, AReadOnlyFileSystemIsWriteProtection) {
+    fs::path mnt = box / "rofs";
+    fs::create_directories(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting is not allowed here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    writeText(mnt / "notes.txt", "notes");
+    ASSERT_EQ(::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    static int asked;
+    ds::setCriticalErrorHook([](int code, int) {
+        asked = code;
+        return 1;
+    });
+    for (const char* name : {"C:\\rofs\\notes.txt", "C:\\rofs\\new.txt"}) {
+        asked = -1;
+        EXPECT_EQ(ds::replaceFile(name, "x", 1, "C:\\rofs\\NOTES.BAK"), ds::DosError::WriteProtected) << name;
+        EXPECT_EQ(asked, ds::CriticalError::WriteProtected) << name;
+    }
+    EXPECT_EQ(readText(mnt / "notes.txt"), "notes");
 }
 
 TEST(DosServices, VersionEnvironmentAndParameters) {
