@@ -124,6 +124,11 @@ uint16_t editorDialogCallback(int16_t kind, void* info) {
             const FormatParam p[] = {fileNameOf(info)};
             return messageBox("%s has been modified. Save?", p, questionBox);
         }
+        case EditorDialogKind::ChangedOnDisk: {
+            const FormatParam p[] = {fileNameOf(info)};
+            return messageBox("%s has been changed by another program. Save anyway?", p,
+                              MessageBoxFlag::Warning | MessageBoxFlag::YesButton | MessageBoxFlag::NoButton);
+        }
         case EditorDialogKind::SaveUntitled:
             return messageBox("Save untitled file?", questionBox);
         case EditorDialogKind::SaveAs:

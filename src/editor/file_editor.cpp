@@ -149,6 +149,7 @@ bool FileEditor::loadFile() {
                 length = static_cast<uint16_t>(size);
                 lfLineEnds = firstLineEndsWithLf(dest, length);
                 loaded = true;
+                diskStampKnown = dos::getFileStamp(handle, diskStamp) == dos::DosError::None;
             }
         }
         dos::closeFile(handle);
@@ -157,7 +158,20 @@ bool FileEditor::loadFile() {
     return loaded;
 }
 
+bool FileEditor::mayOverwrite() {
+    if (!diskStampKnown) return true;
+    dos::FileStamp now;
+    // A file deleted meanwhile is simply written again; other failures are the save's to report.
+    if (dos::getFileStamp(fileName, now) != dos::DosError::None || now == diskStamp) return true;
+    return editorDialog(EditorDialogKind::ChangedOnDisk, &fileName) == Command::Yes;
+}
+
+void FileEditor::rememberStamp() {
+    diskStampKnown = dos::getFileStamp(fileName, diskStamp) == dos::DosError::None;
+}
+
 bool FileEditor::saveFile() {
+    if (!mayOverwrite()) return false;
     std::string backup;
     if ((editorFlags & EditorFlag::BackupFiles) != 0) {
         backup = backupName(fileName);
@@ -170,7 +184,7 @@ bool FileEditor::saveFile() {
     enum class Outcome { Saved, CreateFailed, WriteFailed };
     auto attempt = [this](const std::string& backupPath) {
         dos::SafeReplace replace;
-        if (replace.begin(fileName) != dos::DosError::None) return Outcome::CreateFailed;
+        if (replace.begin(fileName, backupPath) != dos::DosError::None) return Outcome::CreateFailed;
         const uint32_t before = curPtr;
         const uint32_t after = uint32_t(bufLen) - curPtr;
         uint32_t done = 0;
@@ -181,7 +195,7 @@ bool FileEditor::saveFile() {
                               dos::DosError::None ||
                           done != after))
             return Outcome::WriteFailed;
-        return replace.commit(backupPath) == dos::DosError::None ? Outcome::Saved : Outcome::WriteFailed;
+        return replace.commit() == dos::DosError::None ? Outcome::Saved : Outcome::WriteFailed;
     };
 
     Outcome outcome = attempt(backup);
@@ -197,6 +211,7 @@ bool FileEditor::saveFile() {
         case Outcome::Saved:
             break;
     }
+    rememberStamp();
     modified = false;
     update(UpdateFlag::Status);
     return true;
@@ -207,7 +222,10 @@ bool FileEditor::save() { return fileName.empty() ? saveAs() : saveFile(); }
 bool FileEditor::saveAs() {
     std::string name = fileName;
     if (editorDialog(EditorDialogKind::SaveAs, &name) == Command::Cancel) return false;
-    fileName = expandName(name);
+    const std::string newName = expandName(name);
+    // What the editor knows of its old file says nothing about another one.
+    if (newName != fileName) diskStampKnown = false;
+    fileName = newName;
     message(owner, EventKind::BroadcastEvent, Command::UpdateTitle, nullptr);
     const bool result = saveFile();
     // The clipboard can be saved to a file but keeps no name.

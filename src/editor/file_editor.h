@@ -2,13 +2,15 @@
 // memory reserve's buffer heap that grows and shrinks in steps of 4096 bytes up to
 // 65520, saves it (keeping the old file as NAME.BAK when editorFlags asks for backups,
 // and never losing the old file on a failure), asks for a name when it has none, and
-// asks whether to save changes before it closes.
+// asks whether to save changes before it closes. Before it saves over a file that another
+// program changed since the editor read or wrote it, it asks whether to.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "editor/editor.h"
+#include "platform/dos.h"
 
 namespace ks {
 
@@ -40,6 +42,17 @@ public:
     bool saveAs();
 
     void store(Stream& s) const;
+
+private:
+    // Whether the file may be written: it is as the editor last read or wrote it, it is
+    // gone, or the user says so.
+    bool mayOverwrite();
+    // Remembers the file's modification time and size as they are on the disk now.
+    void rememberStamp();
+
+    // The file's modification time and size when the editor last read or wrote it.
+    platform::dos::FileStamp diskStamp;
+    bool diskStampKnown = false;
 };
 
 // The buffer size a file editor uses for a text of newSize bytes: 4096 for none, the

@@ -26,6 +26,8 @@ class Editor;
 //   ReplacePrompt  the cursor in screen coordinates packed into the info value (low
 //                  word x, high word y; see packPoint); Yes replaces, Cancel stops,
 //                  anything else skips
+//   ChangedOnDisk  std::string* naming the file, changed by another program since the
+//                  editor read or wrote it; only Yes saves over it
 namespace EditorDialogKind {
 constexpr int16_t OutOfMemory = 0;
 constexpr int16_t ReadError = 1;
@@ -38,6 +40,7 @@ constexpr int16_t Find = 7;
 constexpr int16_t SearchFailed = 8;
 constexpr int16_t Replace = 9;
 constexpr int16_t ReplacePrompt = 10;
+constexpr int16_t ChangedOnDisk = 11;
 }  // namespace EditorDialogKind
 
 // The search options and the backup switch, as bits of editorFlags.

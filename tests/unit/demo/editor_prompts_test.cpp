@@ -141,6 +141,8 @@ TEST_F(EditorPromptsTest, MessagesForEachKind) {
         {EditorDialogKind::SaveModify, &name, "has been modified.", "Information", Command::No},
         {EditorDialogKind::SaveUntitled, &name, "Save untitled file?", "Information", Command::Yes},
         {EditorDialogKind::SearchFailed, nullptr, "Search string not found.", "Error", Command::OK},
+        {EditorDialogKind::ChangedOnDisk, &name, "has been changed", "Warning", Command::No},
+        {EditorDialogKind::ChangedOnDisk, &name, "program. Save anyway?", "Warning", Command::Yes},
     };
     for (const Case& c : cases) {
         shown.clear();

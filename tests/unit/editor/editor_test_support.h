@@ -157,6 +157,7 @@ inline uint16_t recordingDialog(int16_t kind, void* info) {
         case EditorDialogKind::SaveModify:
         case EditorDialogKind::SaveUntitled:
         case EditorDialogKind::SaveAs:
+        case EditorDialogKind::ChangedOnDisk:
             call.name = *static_cast<std::string*>(info);
             break;
         case EditorDialogKind::ReplacePrompt:

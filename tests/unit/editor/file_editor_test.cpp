@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -203,6 +204,58 @@ TEST_F(FileEditorTest, FailedSavesReportAndKeepTheOldFile) {
     EXPECT_EQ(dialogs.calls[0].name, "C:\\gone\\KEEP.TXT");
     EXPECT_TRUE(w->editor->modified);
     EXPECT_EQ(readFile("KEEP.TXT"), "old");
+}
+
+// A file changed by another program since the editor read it is saved over only when the
+// user says Yes; one deleted meanwhile is simply written again.
+TEST_F(FileEditorTest, AFileChangedOnDiskIsSavedOverOnlyOnYes) {
+    writeFile("SHARED.TXT", "mine");
+    EditWindow* w = open("SHARED.TXT");
+    ASSERT_NE(w, nullptr);
+    type(w->editor, "1");
+    writeFile("SHARED.TXT", "theirs");
+    dialogs.answers = {Command::No};
+    EXPECT_FALSE(w->editor->save());
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::ChangedOnDisk);
+    EXPECT_EQ(dialogs.calls[0].name, "C:\\SHARED.TXT");
+    EXPECT_TRUE(w->editor->modified);
+    EXPECT_EQ(readFile("SHARED.TXT"), "theirs");
+    dialogs.answers = {Command::Yes};
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(readFile("SHARED.TXT"), "1mine");
+    EXPECT_FALSE(w->editor->modified);
+
+    // After its own save the editor knows the file again.
+    dialogs.calls.clear();
+    type(w->editor, "2");
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(dialogs.count(EditorDialogKind::ChangedOnDisk), 0);
+    EXPECT_EQ(readFile("SHARED.TXT"), "12mine");
+
+    // The same size and a time a nanosecond later is a change too; a bare editor (the
+    // default hook) writes nothing.
+    struct stat st{};
+    ASSERT_EQ(::stat(hostFile("SHARED.TXT").c_str(), &st), 0);
+    writeFile("SHARED.TXT", "OTHERS");
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    if (times[1].tv_nsec == 0) ++times[1].tv_sec;
+    ASSERT_EQ(::utimensat(AT_FDCWD, hostFile("SHARED.TXT").c_str(), times, 0), 0);
+    type(w->editor, "3");
+    const EditorDialogFunc recording = editorDialog;
+    editorDialog = &defEditorDialog;
+    EXPECT_FALSE(w->editor->save());
+    editorDialog = recording;
+    EXPECT_EQ(readFile("SHARED.TXT"), "OTHERS");
+    EXPECT_TRUE(w->editor->modified);
+
+    // Deleted meanwhile: written again without a question.
+    std::filesystem::remove(hostFile("SHARED.TXT"));
+    dialogs.calls.clear();
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(readFile("SHARED.TXT"), "123mine");
 }
 
 TEST_F(FileEditorTest, SaveAsAsksForANameAndRetitlesTheWindow) {
