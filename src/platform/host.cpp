@@ -244,10 +244,13 @@ void poll() {
         }
         for (size_t i = 0; i < events.size(); ++i) {
             const auto& e = events[i];
+            if (e.kind == HostEvent::Kind::Wheel) mouse::raiseWheel(e.wheelX, e.wheelY);
             if (e.kind != HostEvent::Kind::Mouse) continue;
-            // A move followed by another move with the same buttons is skipped over.
+            // A move followed by another move with the same buttons is skipped over (not
+            // one before a turn of the wheel, which is reported where the pointer is).
             bool superseded = false;
             for (size_t j = i + 1; j < events.size(); ++j) {
+                if (events[j].kind == HostEvent::Kind::Wheel) break;
                 if (events[j].kind != HostEvent::Kind::Mouse) continue;
                 superseded = events[j].buttons == e.buttons;
                 break;

@@ -96,7 +96,7 @@ bool clipboardText(std::string& cp437Text);
 
 // A host event the backends hand to the pump, already in the machine's terms.
 struct HostEvent {
-    enum class Kind { Key, Mouse, Quit, Expose };
+    enum class Kind { Key, Mouse, Wheel, Quit, Expose };
     Kind kind = Kind::Expose;
     // Key: the physical key, press or release, the shift state, the code to store.
     uint8_t scan = 0;
@@ -107,6 +107,8 @@ struct HostEvent {
     // Mouse: pixel position in the current screen mode and buttons held.
     int x = 0, y = 0;
     uint16_t buttons = 0;
+    // Wheel: notches turned at the pointer's place, down and right positive.
+    int wheelX = 0, wheelY = 0;
 };
 
 // The presenter: chosen once at start-up.

@@ -116,6 +116,15 @@ public:
                 mouseAt(ev.button.x, ev.button.y, buttons_, out);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // SDL counts up as positive; the mouse service counts towards the user.
+                const int flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                HostEvent w{HostEvent::Kind::Wheel};
+                w.wheelX = flip * ev.wheel.x;
+                w.wheelY = -flip * ev.wheel.y;
+                if (w.wheelX != 0 || w.wheelY != 0) out.push_back(w);
+                break;
+            }
             default: break;
             }
         }

@@ -22,6 +22,7 @@ int curX = 0, curY = 0;
 int minX = 0, maxX = 639, minY = 0, maxY = 479;
 uint16_t handlerMask = 0;
 UserHandler handler = nullptr;
+int16_t wheelNotches = 0;  // the turn being reported, during the handler's call
 
 void screenRanges() {
     int w = display::width(), h = display::height();
@@ -89,6 +90,8 @@ void setUserHandler(uint16_t eventMask, UserHandler h) {
     handler = eventMask ? h : nullptr;
 }
 
+int16_t wheelMotion() { return wheelNotches; }
+
 bool pointerVisible() {
     if (!present || counter < 0) return false;
     uint16_t m = display::currentMode();
@@ -128,6 +131,22 @@ void resetMouse() {
     minX = 0, maxX = 639, minY = 0, maxY = 479;
     handlerMask = 0;
     handler = nullptr;
+    wheelNotches = 0;
+}
+
+bool raiseWheel(int dx, int dy) {
+    if (!present) return false;
+    bool reported = false;
+    const struct { int notches; uint16_t event; } turns[] = {{dy, MouseEvent::WheelMoved},
+                                                             {dx, MouseEvent::HorizontalWheelMoved}};
+    for (auto& t : turns) {
+        if (t.notches == 0) continue;
+        wheelNotches = int16_t(std::clamp(t.notches, -32768, 32767));
+        call(t.event);
+        wheelNotches = 0;
+        reported = true;
+    }
+    return reported;
 }
 
 }  // namespace platform::mouse

@@ -22,7 +22,10 @@ constexpr uint16_t RightPressed = 0x0008;
 constexpr uint16_t RightReleased = 0x0010;
 constexpr uint16_t MiddlePressed = 0x0020;
 constexpr uint16_t MiddleReleased = 0x0040;
-constexpr uint16_t All = 0x007F;
+// The wheel turned (wheelMotion() says how far): the ordinary wheel, and a sideways one.
+constexpr uint16_t WheelMoved = 0x0080;
+constexpr uint16_t HorizontalWheelMoved = 0x0100;
+constexpr uint16_t All = 0x01FF;
 }  // namespace MouseEvent
 
 // Button bits.
@@ -70,6 +73,11 @@ void setVerticalRange(int min, int max);
 using UserHandler = void (*)(uint16_t events, uint16_t buttons, int16_t x, int16_t y);
 void setUserHandler(uint16_t eventMask, UserHandler handler);
 
+// The notches of the wheel turn being reported, read by the user handler during a call
+// with WheelMoved or HorizontalWheelMoved (as the register holding it would be): positive
+// towards the user (down) or to the right. 0 outside such a call.
+int16_t wheelMotion();
+
 // Whether the service's own pointer is visible now (counter >= 0 in a VGA or EGA mode);
 // the presenter composites it at (x(), y()).
 bool pointerVisible();
@@ -82,6 +90,10 @@ bool pointerVisible();
 // changes left, right, middle (each call with the buttons as they are after it).
 // Returns true when anything changed.
 bool raiseMouse(int x, int y, uint16_t buttons);
+// Reports a turn of the wheel at the pointer's place: dy notches of the ordinary wheel
+// (positive down), then dx of the sideways one (positive right); each non-zero turn is
+// one call of the user handler. Returns true when anything was reported.
+bool raiseWheel(int dx, int dy);
 
 // Back to the mouse as it is plugged in (tests): attached, no button held, hidden at
 // (0, 0) with a 640 x 480 range and no handler. Unlike reset(), the call a program

@@ -150,6 +150,10 @@ void deliverMouse(const Command& c) {
         mouse::raiseMouse(x, y, b);
         mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
         break;
+    case Command::Kind::Wheel:
+        mouse::raiseMouse(x, y, b);
+        mouse::raiseWheel(c.wheelX, c.wheelY);
+        break;
     default: mouse::raiseMouse(x, y, b); break;
     }
     pending = Pending::Mouse;
@@ -262,6 +266,26 @@ bool parse(const std::string& text, std::vector<Command>& out, std::string& erro
                 else if (o == "double" && c.kind == Command::Kind::Click) c.doubleClick = true;
                 else return fail("unexpected " + words[w]);
             }
+        } else if (verb == "wheel") {
+            c.kind = Command::Kind::Wheel;
+            size_t w = 0;
+            if (!words.empty() && lower(words[0]) == "pixel") {
+                c.pixel = true;
+                w = 1;
+            }
+            if (words.size() < w + 2 || !parseInt(words[w], 0, 4095, c.x) || !parseInt(words[w + 1], 0, 4095, c.y))
+                return fail("wheel needs a column and a row (or pixel X Y)");
+            w += 2;
+            const std::string way = w < words.size() ? lower(words[w]) : "";
+            int notches = 1;
+            if (w + 1 < words.size() && !parseInt(words[w + 1], 1, 1000, notches))
+                return fail("wheel needs a number of notches from 1 to 1000");
+            if (way == "up") c.wheelY = -notches;
+            else if (way == "down") c.wheelY = notches;
+            else if (way == "left") c.wheelX = -notches;
+            else if (way == "right") c.wheelX = notches;
+            else return fail("wheel needs a direction: up, down, left or right");
+            if (w + 2 < words.size()) return fail("unexpected " + words[w + 2]);
         } else if (verb == "wait") {
             c.kind = Command::Kind::Wait;
             int t;
@@ -406,7 +430,8 @@ bool step() {
         case Command::Kind::Click:
         case Command::Kind::Press:
         case Command::Kind::Move:
-        case Command::Kind::Release: deliverMouse(c); return true;
+        case Command::Kind::Release:
+        case Command::Kind::Wheel: deliverMouse(c); return true;
         case Command::Kind::Wait:
             if (c.ticks == 0) continue;
             // Ticks to microseconds, rounded up.

@@ -11,6 +11,9 @@
 //   press COL ROW [right|middle]      (the mouse at the centre pixel of the cell)
 //   move COL ROW
 //   release COL ROW [right|middle]
+//   wheel COL ROW up|down|left|right [N]
+//                     the pointer to the cell, then N notches of the wheel (default 1)
+//                     that way (left and right: the sideways wheel)
 //                     "pixel X Y" may stand for "COL ROW" in the mouse commands
 //   wait TICKS        let that many timer ticks pass while idling
 //   snap NAME         write NAME.png and NAME.txt into the snap directory
@@ -43,7 +46,7 @@ struct KeyName {
 bool parseKeyName(const std::string& name, KeyName& out);
 
 struct Command {
-    enum class Kind { Key, Type, Click, Press, Move, Release, Wait, Snap };
+    enum class Kind { Key, Type, Click, Press, Move, Release, Wheel, Wait, Snap };
     Kind kind = Kind::Wait;
     KeyName key;              // Key
     std::string text;         // Type: the text (UTF-8); Snap: the name
@@ -51,6 +54,7 @@ struct Command {
     int x = 0, y = 0;         // mouse: column and row, or pixel x and y
     uint16_t button = 1;      // mouse: MouseButtons bit (left 1, right 2, middle 4)
     bool doubleClick = false; // Click
+    int wheelX = 0, wheelY = 0;  // Wheel: notches, right and down positive
     uint32_t ticks = 0;       // Wait
     int line = 0;             // line number in the script
 };

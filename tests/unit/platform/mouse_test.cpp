@@ -80,6 +80,37 @@ TEST_F(Mouse, TheMaskFiltersAndZeroRemovesTheHandler) {
     EXPECT_EQ(calls.size(), 2u);
 }
 
+// Each turn is one call at the pointer's place; the handler reads the notches while it
+// runs (0 outside), and a mask without the wheel bits hears nothing of it.
+TEST_F(Mouse, WheelTurnsCallTheHandlerWithTheirNotches) {
+    ms::reset();
+    ms::raiseMouse(0, 0, 0);  // no button left held by an earlier test
+    static std::vector<int16_t> notches;
+    notches.clear();
+    ms::setUserHandler(ms::MouseEvent::All, [](uint16_t e, uint16_t b, int16_t x, int16_t y) {
+        record(e, b, x, y);
+        notches.push_back(ms::wheelMotion());
+    });
+    ms::raiseMouse(100, 50, ms::MouseButtons::Left);
+    EXPECT_TRUE(ms::raiseWheel(-2, 3));
+    EXPECT_FALSE(ms::raiseWheel(0, 0));
+    const std::vector<Call> expected = {
+        {ms::MouseEvent::Moved, 0, 100, 50},
+        {ms::MouseEvent::LeftPressed, 1, 100, 50},
+        {ms::MouseEvent::WheelMoved, 1, 100, 50},
+        {ms::MouseEvent::HorizontalWheelMoved, 1, 100, 50},
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(notches, (std::vector<int16_t>{0, 0, 3, -2}));
+    EXPECT_EQ(ms::wheelMotion(), 0);
+
+    calls.clear();
+    ms::setUserHandler(ms::MouseEvent::Moved | ms::MouseEvent::LeftPressed | ms::MouseEvent::LeftReleased, record);
+    ms::raiseWheel(0, 1);
+    EXPECT_TRUE(calls.empty());
+    ms::setUserHandler(0, nullptr);
+}
+
 TEST_F(Mouse, PositionsStayInTheRanges) {
     ms::reset();
     ms::setHorizontalRange(639, 0);  // the wrong way round

@@ -111,9 +111,49 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
     }
 }
 
+TEST(ScriptParse, WheelCommand) {
+    const struct {
+        const char* text;
+        bool pixel;
+        int x, y, wheelX, wheelY;
+    } good[] = {
+        {"wheel 10 5 down\n", false, 10, 5, 0, 1},
+        {"wheel 10 5 UP 3 # three notches\n", false, 10, 5, 0, -3},
+        {"wheel pixel 7 9 right 2\n", true, 7, 9, 2, 0},
+        {"wheel 0 0 left\n", false, 0, 0, -1, 0},
+    };
+    for (auto g : good) {
+        std::vector<sc::Command> cmds;
+        std::string error;
+        ASSERT_TRUE(sc::parse(g.text, cmds, error)) << g.text << error;
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].kind, sc::Command::Kind::Wheel) << g.text;
+        EXPECT_EQ(cmds[0].pixel, g.pixel) << g.text;
+        EXPECT_EQ(cmds[0].x, g.x) << g.text;
+        EXPECT_EQ(cmds[0].y, g.y) << g.text;
+        EXPECT_EQ(cmds[0].wheelX, g.wheelX) << g.text;
+        EXPECT_EQ(cmds[0].wheelY, g.wheelY) << g.text;
+    }
+    const struct { const char* text; const char* error; } bad[] = {
+        {"wheel 10\n", "line 1: wheel needs a column and a row (or pixel X Y)"},
+        {"wheel 1 2\n", "line 1: wheel needs a direction: up, down, left or right"},
+        {"wheel 1 2 sideways\n", "line 1: wheel needs a direction: up, down, left or right"},
+        {"wheel 1 2 up 0\n", "line 1: wheel needs a number of notches from 1 to 1000"},
+        {"wheel 1 2 up many\n", "line 1: wheel needs a number of notches from 1 to 1000"},
+        {"wheel 1 2 up 2 more\n", "line 1: unexpected more"},
+    };
+    for (auto b : bad) {
+        std::vector<sc::Command> cmds;
+        std::string error;
+        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
+        EXPECT_EQ(error, b.error);
+    }
+}
+
 struct MouseCall {
     uint16_t events, buttons;
     int16_t x, y;
+    int16_t wheel = 0;
 };
 std::vector<MouseCall> mouseCalls;
 
@@ -126,7 +166,7 @@ protected:
         ms::resetMouse();
         ms::reset();
         ms::setUserHandler(ms::MouseEvent::All, [](uint16_t e, uint16_t b, int16_t x, int16_t y) {
-            mouseCalls.push_back({e, b, x, y});
+            mouseCalls.push_back({e, b, x, y, ms::wheelMotion()});
         });
         mouseCalls.clear();
         sc::setGrid(80, 30, 16);
@@ -198,6 +238,23 @@ TEST_F(Player, MouseCommandsAimAtCellCentresAndWaitForTheNextWaitingPoint) {
     platform::timer::advance(100000);
     EXPECT_TRUE(sc::detail::step());
     EXPECT_GT(mouseCalls.size(), before);
+    EXPECT_FALSE(sc::detail::step());
+    EXPECT_TRUE(sc::finished());
+}
+
+TEST_F(Player, WheelMovesToTheCellThenTurnsAndWaitsLikeAClick) {
+    play("wheel 10 5 up 2\nwheel 1 1 right\n");
+    ASSERT_TRUE(sc::detail::step());
+    ASSERT_EQ(mouseCalls.size(), 2u);
+    EXPECT_EQ(mouseCalls[0].events, ms::MouseEvent::Moved);
+    EXPECT_EQ(mouseCalls[1].events, ms::MouseEvent::WheelMoved);
+    EXPECT_EQ(mouseCalls[1].x, 84);
+    EXPECT_EQ(mouseCalls[1].y, 88);
+    EXPECT_EQ(mouseCalls[1].wheel, -2);
+    EXPECT_FALSE(sc::finished());
+    ASSERT_TRUE(sc::detail::step());
+    EXPECT_EQ(mouseCalls.back().events, ms::MouseEvent::HorizontalWheelMoved);
+    EXPECT_EQ(mouseCalls.back().wheel, 1);
     EXPECT_FALSE(sc::detail::step());
     EXPECT_TRUE(sc::finished());
 }
