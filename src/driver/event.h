@@ -16,6 +16,10 @@ constexpr uint16_t MouseUp = 0x0002;
 constexpr uint16_t MouseMove = 0x0004;
 constexpr uint16_t MouseAuto = 0x0008;
 constexpr uint16_t KeyDown = 0x0010;
+// The mouse wheel turned (Event::mouse.wheel says how far). A kind of its own, outside
+// MouseEvents, so that no view that handles mouse events takes a turn of the wheel for a
+// click; groups route it like the mouse kinds, to the view under the pointer.
+constexpr uint16_t MouseWheel = 0x0020;
 constexpr uint16_t CommandEvent = 0x0100;
 constexpr uint16_t BroadcastEvent = 0x0200;
 
@@ -93,11 +97,14 @@ constexpr uint16_t ReleaseDefault = 62;
 }  // namespace Command
 
 // Mouse part of an event: buttons held, whether the press that began this button
-// sequence was a double click, and the position in screen cells.
+// sequence was a double click, and the position in screen cells. A MouseWheel event
+// also carries the notches the wheel turned: y positive towards the user (scroll down),
+// x positive to the right (a sideways wheel, or the wheel turned with Shift held).
 struct MouseEventData {
     uint8_t buttons = 0;
     uint8_t doubleClick = 0;
     Point where;
+    Point wheel;
 };
 
 // Key part of an event: the 16-bit key code.

@@ -5,7 +5,7 @@
 
 namespace ks {
 
-uint16_t positionalEvents = EventKind::MouseEvents;
+uint16_t positionalEvents = EventKind::MouseEvents | EventKind::MouseWheel;
 uint16_t focusedEvents = EventKind::KeyDown | EventKind::CommandEvent;
 
 namespace {

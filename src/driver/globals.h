@@ -12,7 +12,8 @@ namespace ks {
 
 // ---- event routing and the enabled commands ----
 
-// Event kinds a group delivers to the top-most subview under the mouse (0x000F).
+// Event kinds a group delivers to the top-most subview under the mouse: the four mouse
+// kinds and the wheel (0x002F).
 extern uint16_t positionalEvents;
 // Event kinds a group routes through its pre-process, focused and post-process phases
 // (0x0110: KeyDown and CommandEvent).

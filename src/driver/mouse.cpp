@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/globals.h"
+#include "driver/key_map.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
@@ -20,12 +21,15 @@ namespace {
 // alone are not queued).
 constexpr uint16_t queuedEvents = service::MouseEvent::LeftPressed | service::MouseEvent::LeftReleased |
                                   service::MouseEvent::RightPressed | service::MouseEvent::RightReleased;
+// Turns of the wheel are queued too, in order with the button changes.
+constexpr uint16_t wheelEvents = service::MouseEvent::WheelMoved | service::MouseEvent::HorizontalWheelMoved;
 
 struct QueueEntry {
     uint16_t tick = 0;
     uint16_t buttons = 0;
     int16_t x = 0;
     int16_t y = 0;
+    Point wheel;  // a turn of the wheel when not (0, 0); the buttons are then only held
 };
 
 struct MouseState {
@@ -183,8 +187,17 @@ void mouseHandler(uint16_t events, uint16_t buttons, int16_t x, int16_t y) {
     state.x = x;
     state.y = y;
     mouseMoved = true;
-    if ((events & queuedEvents) != 0 && state.count < mouseQueueSize) {
-        state.queue[state.writePos] = QueueEntry{biosTick(), buttons, x, y};
+    Point wheel;
+    if ((events & wheelEvents) != 0) {
+        // The wheel turned with Shift held scrolls sideways.
+        const int16_t notches = service::wheelMotion();
+        if ((events & service::MouseEvent::HorizontalWheelMoved) != 0 || (shiftState() & 0x03) != 0)
+            wheel.x = notches;
+        else
+            wheel.y = notches;
+    }
+    if (((events & queuedEvents) != 0 || wheel != Point()) && state.count < mouseQueueSize) {
+        state.queue[state.writePos] = QueueEntry{biosTick(), buttons, x, y, wheel};
         state.writePos = (state.writePos + 1) % mouseQueueSize;
         ++state.count;
     }
@@ -280,6 +293,21 @@ void hideMouse() {
 void getMouseEvent(Event& e) {
     e.clear();
     if (!state.installed) return;
+
+    if (state.count > 0 && state.queue[state.readPos].wheel != Point()) {
+        // A turn of the wheel: an event of its own at the pointer's place, which leaves
+        // the state of the buttons and the position alone (a move there comes after).
+        const QueueEntry& entry = state.queue[state.readPos];
+        state.readPos = (state.readPos + 1) % mouseQueueSize;
+        --state.count;
+        uint16_t held = entry.buttons;
+        if (mouseReverse && ((held & 3) == 1 || (held & 3) == 2)) held ^= 3;
+        e.what = EventKind::MouseWheel;
+        e.mouse.buttons = static_cast<uint8_t>(held);
+        e.mouse.where = cellOf(entry.x, entry.y);
+        e.mouse.wheel = entry.wheel;
+        return;
+    }
 
     uint8_t b;
     int16_t x, y;

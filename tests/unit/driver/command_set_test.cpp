@@ -48,7 +48,7 @@ TEST(CommandSet, InitialGlobalSetLacksTheWindowCommands) {
         EXPECT_EQ(commandSet.has(static_cast<uint16_t>(c)), !window) << c;
     }
     EXPECT_FALSE(commandSetChanged);
-    EXPECT_EQ(positionalEvents, 0x000F);
+    EXPECT_EQ(positionalEvents, 0x002F);
     EXPECT_EQ(focusedEvents, 0x0110);
 }
 

@@ -181,6 +181,57 @@ TEST_F(MouseTest, ReversedBothButtonsStayBoth) {
     EXPECT_EQ(e.mouse.buttons, 3);
 }
 
+// A turn of the wheel is an event of its own kind, in order with the clicks around it,
+// and leaves the button sequence alone: no press, no release, no move of its own.
+TEST_F(MouseTest, WheelTurnsAreWheelEventsInOrderWithClicks) {
+    mouse(100, 100, 0);
+    drain();
+    svc::raiseWheel(0, 2);
+    Event e = next();
+    EXPECT_EQ(e.what, EventKind::MouseWheel);
+    EXPECT_EQ(e.what & EventKind::MouseEvents, 0);
+    EXPECT_EQ(e.mouse.where, Point(12, 6));
+    EXPECT_EQ(e.mouse.wheel, Point(0, 2));
+    EXPECT_EQ(e.mouse.buttons, 0);
+    EXPECT_EQ(next().what, EventKind::Nothing);
+
+    mouse(100, 100, svc::MouseButtons::Left);
+    svc::raiseWheel(0, -1);
+    mouse(100, 100, 0);
+    e = next();
+    EXPECT_EQ(e.what, EventKind::MouseDown);
+    e = next();
+    EXPECT_EQ(e.what, EventKind::MouseWheel);
+    EXPECT_EQ(e.mouse.wheel, Point(0, -1));
+    EXPECT_EQ(e.mouse.buttons, MouseButton::Left);
+    EXPECT_EQ(next().what, EventKind::MouseUp);
+
+    // Turned between two clicks, it does not spoil the double click.
+    mouse(100, 100, svc::MouseButtons::Left);
+    e = next();
+    EXPECT_EQ(e.what, EventKind::MouseDown);
+    EXPECT_NE(e.mouse.doubleClick, 0);
+}
+
+TEST_F(MouseTest, WheelWithShiftOrSidewaysScrollsAcross) {
+    const struct {
+        uint8_t shift;
+        int dx, dy;
+        Point expected;
+    } cases[] = {
+        {0x00, 0, 1, Point(0, 1)},  {0x01, 0, 1, Point(1, 0)},   {0x02, 0, -3, Point(-3, 0)},
+        {0x00, -1, 0, Point(-1, 0)}, {0x04, 0, 1, Point(0, 1)},  // Ctrl is no Shift
+    };
+    for (const auto& c : cases) {
+        platform::keyboard::setShiftState(c.shift);
+        svc::raiseWheel(c.dx, c.dy);
+        const Event e = next();
+        EXPECT_EQ(e.what, EventKind::MouseWheel);
+        EXPECT_EQ(e.mouse.wheel, c.expected) << int(c.shift) << " " << c.dx << "," << c.dy;
+    }
+    platform::keyboard::setShiftState(0);
+}
+
 TEST_F(MouseTest, QueueKeepsSixteenButtonChangesAndDropsTheRest) {
     for (int i = 0; i < 10; ++i) {
         mouse(100 + i, 100, svc::MouseButtons::Left);
