@@ -43,7 +43,8 @@ void Editor::construct(ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionI
                        uint16_t aBufSize) {
     growMode = GrowMode::HiX | GrowMode::HiY;
     options |= Option::Selectable;
-    eventMask = EventKind::MouseDown | EventKind::KeyDown | EventKind::CommandEvent | EventKind::BroadcastEvent;
+    eventMask = EventKind::MouseDown | EventKind::KeyDown | EventKind::CommandEvent | EventKind::BroadcastEvent |
+                EventKind::MouseWheel;
     showCursor();
     hScrollBar = aHScrollBar;
     vScrollBar = aVScrollBar;

@@ -132,6 +132,19 @@ void Editor::handleEvent(Event& e) {
             } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
             break;
 
+        case EventKind::MouseWheel: {
+            // The view moves, the cursor stays in the text (as with the scroll bars):
+            // three lines or columns a notch, never more than a page. A direction the
+            // text does not extend in leaves the event alone.
+            const Point w = e.mouse.wheel;
+            const bool canScroll = (w.y != 0 && limit.y > size.y) || (w.x != 0 && limit.x > size.x);
+            if (!canScroll) return;
+            const int stepY = std::min(ScrollBar::wheelLines, std::max(size.y - 1, 1));
+            const int stepX = std::min(ScrollBar::wheelLines, std::max(size.x / 2, 1));
+            scrollTo(delta.x + w.x * stepX, delta.y + w.y * stepY);
+            break;
+        }
+
         case EventKind::KeyDown: {
             const uint8_t ch = e.keyDown.charCode();
             if (ch != 9 && ch < 32) return;

@@ -26,7 +26,7 @@ int16_t toInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767
 ListPane::ListPane(const Rect& bounds, int16_t aNumCols, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
     : View(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar) {
     options |= Option::Selectable | Option::FirstClick;
-    eventMask |= EventKind::BroadcastEvent;
+    eventMask |= EventKind::BroadcastEvent | EventKind::MouseWheel;
     range = 0;
     focused = 0;
     topItem = 0;
@@ -156,10 +156,32 @@ void ListPane::draw() {
     unlockScreenUpdate();
 }
 
+bool ListPane::wheelScroll(Point wheel) {
+    bool scrolled = false;
+    // The sideways wheel moves the text through a horizontal bar; without one it goes
+    // through the columns of a list of several.
+    if (hScrollBar != nullptr) scrolled = hScrollBar->wheelScroll(wheel.x);
+    const int cols = columns();
+    const int h = rows();
+    const int notches = wheel.y + (hScrollBar == nullptr && cols > 1 ? wheel.x : 0);
+    if (notches == 0 || range <= h * cols) return scrolled;  // everything is in view
+    // The items move up or down by three lines (a whole column in a list of several),
+    // never more than a page, and the focus moves with them so that it stays where it
+    // stood in the view (and the vertical bar, which shows the focus, follows).
+    const int step = cols == 1 ? std::min(ScrollBar::wheelLines, std::max(h - 1, 1)) : h;
+    const int lastTop = cols == 1 ? range - h : std::max(0, ((range - 1) / h - (cols - 1)) * h);
+    topItem = toInt16(std::clamp(topItem + notches * step, 0, lastTop));
+    focusItemNum(toInt16(focused + notches * step));
+    repaint();
+    return true;
+}
+
 void ListPane::handleEvent(Event& e) {
     View::handleEvent(e);
     const int cols = columns();
-    if (e.what == EventKind::MouseDown) {
+    if (e.what == EventKind::MouseWheel) {
+        if (wheelScroll(e.mouse.wheel)) clearEvent(e);
+    } else if (e.what == EventKind::MouseDown) {
         const int colWidth = std::max<int>(size.x, 0) / cols + 1;
         auto itemAt = [&](Point m) { return (m.x / colWidth) * size.y + m.y + topItem; };
         int oldItem = focused;

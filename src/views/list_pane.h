@@ -50,6 +50,8 @@ private:
     int columns() const { return numCols > 0 ? numCols : 1; }
     int rows() const { return size.y > 0 ? size.y : 1; }
     void showBar(ScrollBar* bar);
+    // Scrolls by a turn of the wheel; false when the list cannot scroll that way.
+    bool wheelScroll(Point wheel);
 };
 
 }  // namespace ks

@@ -26,6 +26,7 @@ uint16_t toUInt16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
     value = min = max = 0;
     pgStep = arStep = 1;
+    eventMask |= EventKind::MouseWheel;
     if (size.x == 1) {
         growMode = GrowMode::LoX | GrowMode::HiX | GrowMode::HiY;
         std::memcpy(chars, verticalChars, sizeof chars);
@@ -145,8 +146,26 @@ int ScrollBar::partAt(Point mouse, int pos) const {
     return part;
 }
 
+int ScrollBar::wheelStep() const {
+    const int step = std::max<int>(arStep, 1);
+    return std::min(wheelLines * step, std::max<int>(pgStep, step));
+}
+
+bool ScrollBar::wheelScroll(int notches) {
+    if (notches == 0 || max <= min) return false;
+    setValue(std::clamp(value + notches * wheelStep(), int(min), int(max)));
+    return true;
+}
+
 void ScrollBar::handleEvent(Event& e) {
     View::handleEvent(e);
+    if (e.what == EventKind::MouseWheel) {
+        // Along the bar: the wheel for a vertical bar; for a horizontal one the sideways
+        // wheel, or the wheel when it is not turned sideways.
+        const int notches = vertical() ? e.mouse.wheel.y : (e.mouse.wheel.x != 0 ? e.mouse.wheel.x : e.mouse.wheel.y);
+        if (wheelScroll(notches)) clearEvent(e);
+        return;
+    }
     if (e.what == EventKind::MouseDown) {
         clicked();
         int pos = indicatorPos();

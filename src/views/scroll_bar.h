@@ -62,6 +62,13 @@ public:
     // Broadcasts Command::ScrollBarClicked to the owner.
     void clicked();
 
+    // The wheel: each notch moves the value by wheelStep(), three arrow steps but never
+    // more than a page (so that nothing is skipped unseen), clamped to the range.
+    // False, with nothing changed, when the bar has no range to move in.
+    static constexpr int wheelLines = 3;
+    int wheelStep() const;
+    bool wheelScroll(int notches);
+
     bool vertical() const { return size.x == 1; }
     // The bar's length, at least 3.
     int barSize() const;

@@ -14,7 +14,7 @@ constexpr uint8_t scrollingViewPalette[] = {2, 6, 7};
 ScrollingView::ScrollingView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
     : View(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar) {
     options |= Option::Selectable;
-    eventMask |= EventKind::BroadcastEvent;
+    eventMask |= EventKind::BroadcastEvent | EventKind::MouseWheel;
 }
 
 ScrollingView::ScrollingView(Stream& s) : View(s) {
@@ -84,6 +84,15 @@ void ScrollingView::applyBounds(const Rect& r) {
 
 void ScrollingView::handleEvent(Event& e) {
     View::handleEvent(e);
+    if (e.what == EventKind::MouseWheel) {
+        // Through the bars, as their arrows would; a direction without a bar, or whose
+        // bar has nowhere to go, leaves the event alone.
+        bool scrolled = false;
+        if (vScrollBar != nullptr) scrolled = vScrollBar->wheelScroll(e.mouse.wheel.y);
+        if (hScrollBar != nullptr) scrolled = hScrollBar->wheelScroll(e.mouse.wheel.x) || scrolled;
+        if (scrolled) clearEvent(e);
+        return;
+    }
     if (e.what == EventKind::BroadcastEvent && e.message.command == Command::ScrollBarChanged &&
         e.message.infoPtr != nullptr && (e.message.infoPtr == hScrollBar || e.message.infoPtr == vScrollBar))
         scrollDraw();

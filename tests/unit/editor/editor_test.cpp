@@ -541,6 +541,47 @@ TEST_F(EditorTest, ALongLineShowsUpTo256ColumnsAndScrollsNoFurther) {
     EXPECT_EQ(ed->delta.x, 256 - 38);
 }
 
+// The wheel reaches the editor under the pointer through the tree and moves the view
+// three lines (or columns) a notch, never more than a page; the cursor stays where it
+// is in the text. A way the text does not extend in leaves the event alone.
+TEST_F(EditorTest, TheWheelScrollsTheViewAndLeavesTheCursorInTheText) {
+    std::string t;
+    for (int i = 0; i < 40; ++i) t += "line " + std::to_string(i) + "\r\n";
+    Editor* ed = makeEditor(t);
+    ed->setCurPtr(ed->lineMove(0, 1), 0);
+    auto wheel = [&](Point where, int dx, int dy) {
+        Event e;
+        e.what = EventKind::MouseWheel;
+        e.mouse.where = where;
+        e.mouse.wheel = Point(dx, dy);
+        program->handleEvent(e);
+        return e.what == EventKind::Nothing;
+    };
+    const Point inside(10, 5);
+    const struct {
+        int dx, dy;
+        Point delta;
+    } steps[] = {{0, 1, Point(0, 3)}, {0, 2, Point(0, 9)}, {0, 20, Point(0, 31)}, {0, -5, Point(0, 16)},
+                 {0, -9, Point(0, 0)}, {1, 0, Point(3, 0)}, {-4, 0, Point(0, 0)}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(wheel(inside, s.dx, s.dy)) << s.dx << "," << s.dy;
+        EXPECT_EQ(ed->delta, s.delta) << s.dx << "," << s.dy;
+        EXPECT_EQ(ed->curPos, Point(0, 1));
+    }
+    wheel(inside, 0, 1);
+    EXPECT_EQ(text(2, 1, 8), "line 3 ");
+    EXPECT_FALSE(ed->modified);
+
+    setText(ed, "one\r\ntwo\r\n");
+    EXPECT_FALSE(wheel(inside, 0, 1));
+    EXPECT_EQ(ed->delta, Point(0, 0));
+
+    // A view of two lines moves one line a notch (its page).
+    Editor* small = makeEditor(t, 4096, Rect(0, 12, 40, 16));
+    EXPECT_TRUE(wheel(Point(5, 14), 0, 1));
+    EXPECT_EQ(small->delta, Point(0, 1));
+}
+
 TEST_F(EditorTest, TrackingTheCursorScrollsAndScrollBarsFollow) {
     auto* w = new editor_test::EditorHost(Rect(0, 0, 40, 12), 4096);
     auto* vBar = new ScrollBar(Rect(39, 1, 40, 11));

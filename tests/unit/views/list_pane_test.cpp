@@ -155,6 +155,54 @@ TEST_F(ListPaneTest, VerticalBarFollowsAndDrivesTheFocus) {
     EXPECT_EQ(top->current, other);
 }
 
+// The wheel moves the items three lines a notch (a column in a list of several), the
+// focus along with them; a list whose items all show ignores it.
+TEST_F(ListPaneTest, WheelScrollsTheItemsWithTheFocus) {
+    auto* v = new ScrollBar(Rect(20, 0, 21, 5));
+    top->insert(v);
+    TextList* l = list(Rect(0, 0, 20, 5), 1, 20, nullptr, v);
+    auto wheel = [&](TextList* list, int dx, int dy) {
+        Event e;
+        e.what = EventKind::MouseWheel;
+        e.mouse.where = list->origin;
+        e.mouse.wheel = Point(dx, dy);
+        top->handleEvent(e);
+        return e.what == EventKind::Nothing;
+    };
+    key(l, Key::Down);
+    const struct {
+        int dy, topItem, focused;
+    } steps[] = {{1, 3, 4}, {2, 9, 10}, {5, 15, 19}, {-1, 12, 16}, {-10, 0, 0}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(wheel(l, 0, s.dy)) << s.dy;
+        EXPECT_EQ(l->topItem, s.topItem) << s.dy;
+        EXPECT_EQ(l->focused, s.focused) << s.dy;
+        EXPECT_EQ(v->value, s.focused) << s.dy;
+    }
+    wheel(l, 0, 1);
+    EXPECT_EQ(text(0, 0, 8), " item 3 ");
+    EXPECT_EQ(log->count(Command::ListItemSelected, l), 0);
+
+    // Everything in view: left alone, the focus stays.
+    TextList* shortList = list(Rect(30, 0, 50, 5), 1, 5);
+    key(shortList, Key::Down);
+    EXPECT_FALSE(wheel(shortList, 0, 1));
+    EXPECT_FALSE(wheel(shortList, 1, 0));
+    EXPECT_EQ(shortList->focused, 1);
+    EXPECT_EQ(shortList->topItem, 0);
+
+    // Three columns of four rows over 40 items: a column a notch, the sideways wheel too.
+    TextList* cols = list(Rect(0, 10, 30, 14), 3, 40);
+    EXPECT_TRUE(wheel(cols, 0, 1));
+    EXPECT_EQ(cols->topItem, 4);
+    EXPECT_EQ(cols->focused, 4);
+    EXPECT_TRUE(wheel(cols, 1, 0));
+    EXPECT_EQ(cols->topItem, 8);
+    EXPECT_TRUE(wheel(cols, 0, 9));
+    EXPECT_EQ(cols->topItem, 28);  // the last column shows at the right
+    EXPECT_EQ(cols->focused, 39);
+}
+
 TEST_F(ListPaneTest, SpaceAndDoubleClickSelectAnItem) {
     TextList* l = list(Rect(10, 5, 30, 10), 1, 8);
     key(l, Key::Down);
