@@ -1,0 +1,103 @@
+# The mouse wheel in the real window: ksdemo under Xvfb with a long file in an editor;
+# Shift+Down selects the first five lines (drawn on light gray). The X server's wheel
+# buttons (xdotool click 5 and 4) scroll the editor three lines a notch: the gray
+# selection on the screenshots shrinks from the top by three rows, leaves the view, and
+# comes back when turned back. Alt+X then ends the program with code 0 (nothing edited).
+set -u
+: "${KSDEMO:?}" "${PROBE:?}"
+for tool in Xvfb xdotool xwd; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-wheel.XXXXXX")
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL [window_wheel]: $*" >&2
+    exit 1
+}
+
+for i in $(seq -w 1 60); do echo "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx line $i"; done >"$work/long.txt"
+
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+n=""
+for _ in $(seq 400); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$n" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+unset SDL_AUDIODRIVER
+
+(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" long.txt </dev/null \
+    >"$work/stdout" 2>"$work/stderr") &
+apid=$!
+
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
+# The grid is 80 x 30 cells; the editor's text starts at column 1 of row 2.
+cw=$((WIDTH / 80))
+ch=$((HEIGHT / 30))
+top=$((Y + 2 * ch))
+
+# The gray area inside the editor's rows 2-27: "X0 Y0 X1 Y1", or "none". Waits up to
+# ten seconds for it to become what the caller expects ($1: a height in rows, or none).
+gray=none
+await_gray() {
+    local want=$1
+    for _ in $(seq 100); do
+        xwd -root -silent >"$work/shot.xwd" || fail "xwd failed"
+        gray=$("$PROBE" "$work/shot.xwd" $((X + cw)) "$top" $((78 * cw)) $((26 * ch)) $((2 * cw))) ||
+            fail "probe failed"
+        if [ "$want" = none ]; then
+            [ "$gray" = none ] && return 0
+        elif [ "$gray" != none ]; then
+            read -r _ gy0 _ gy1 <<<"$gray"
+            [ "$gy0" -ge "$top" ] && [ "$gy0" -lt $((top + ch)) ] &&
+                [ $(((gy1 - gy0 + 1 + ch / 2) / ch)) = "$want" ] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "$2: the selection shows as '$gray', expected $want rows from the editor's first row"
+}
+
+# The editor opens with the focus; its file fills it (no gray yet).
+await_gray none "before selecting"
+for _ in 1 2 3 4 5; do xdotool key --clearmodifiers shift+Down; done
+await_gray 5 "five lines selected"
+
+# The pointer over the text, then the wheel.
+xdotool mousemove --window "$win" $((20 * cw)) $((10 * ch))
+xdotool click 5
+await_gray 2 "one notch down"
+xdotool click 5
+await_gray none "two notches down"
+xdotool click 4
+xdotool click 4
+await_gray 5 "two notches back up"
+
+xdotool key --clearmodifiers alt+x
+status=""
+for _ in $(seq 200); do
+    if ! kill -0 "$apid" 2>/dev/null; then
+        wait "$apid"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+apid=""
+[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
+[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+echo "window_wheel: buttons 5 and 4 scrolled the editor three lines a notch; exit code 0"
