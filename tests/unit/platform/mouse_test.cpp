@@ -109,6 +109,7 @@ TEST_F(Mouse, WheelTurnsCallTheHandlerWithTheirNotches) {
     ms::raiseWheel(0, 1);
     EXPECT_TRUE(calls.empty());
     ms::setUserHandler(0, nullptr);
+    ms::raiseMouse(0, 0, 0);  // no button left held for the next test
 }
 
 TEST_F(Mouse, PositionsStayInTheRanges) {
