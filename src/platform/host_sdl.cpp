@@ -117,11 +117,17 @@ public:
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                // SDL counts up as positive; the mouse service counts towards the user.
-                const int flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                // Whole notches, the fractions of a smooth wheel or touchpad added up until
+                // they make one. SDL counts up as positive (already turned round when the
+                // user asked for natural scrolling); the mouse service counts towards the
+                // user.
+                wheelX_ += ev.wheel.preciseX;
+                wheelY_ += ev.wheel.preciseY;
                 HostEvent w{HostEvent::Kind::Wheel};
-                w.wheelX = flip * ev.wheel.x;
-                w.wheelY = -flip * ev.wheel.y;
+                w.wheelX = int(wheelX_);
+                w.wheelY = -int(wheelY_);
+                wheelX_ -= float(int(wheelX_));
+                wheelY_ -= float(int(wheelY_));
                 if (w.wheelX != 0 || w.wheelY != 0) out.push_back(w);
                 break;
             }
@@ -428,6 +434,7 @@ private:
     bool hidden_ = false;      // hidden around the shell escape
     uint16_t buttons_ = 0;
     uint8_t shift_ = 0;
+    float wheelX_ = 0, wheelY_ = 0;  // parts of a wheel notch not yet reported
 };
 
 }  // namespace
