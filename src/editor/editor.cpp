@@ -70,6 +70,8 @@ Editor::Editor(Stream& s) : View(s) {
 Editor::Editor(Stream& s, DeferBuffer) : View(s) { readFields(s); }
 
 void Editor::readFields(Stream& s) {
+    // Desktop files written before the wheel existed store masks without it.
+    eventMask |= EventKind::MouseWheel;
     getPeerViewPtr(s, hScrollBar);
     getPeerViewPtr(s, vScrollBar);
     getPeerViewPtr(s, indicator);

@@ -42,6 +42,8 @@ ListPane::ListPane(const Rect& bounds, int16_t aNumCols, ScrollBar* aHScrollBar,
 }
 
 ListPane::ListPane(Stream& s) : View(s) {
+    // Desktop files written before the wheel existed store masks without it.
+    eventMask |= EventKind::MouseWheel;
     getPeerViewPtr(s, hScrollBar);
     getPeerViewPtr(s, vScrollBar);
     numCols = s.readInt16();

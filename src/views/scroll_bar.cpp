@@ -37,6 +37,8 @@ ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
 }
 
 ScrollBar::ScrollBar(Stream& s) : View(s) {
+    // Desktop files written before the wheel existed store masks without it.
+    eventMask |= EventKind::MouseWheel;
     const uint16_t storedValue = s.readUInt16();
     const uint16_t storedMin = s.readUInt16();
     const uint16_t storedMax = s.readUInt16();

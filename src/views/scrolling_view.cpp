@@ -18,6 +18,8 @@ ScrollingView::ScrollingView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollB
 }
 
 ScrollingView::ScrollingView(Stream& s) : View(s) {
+    // Desktop files written before the wheel existed store masks without it.
+    eventMask |= EventKind::MouseWheel;
     getPeerViewPtr(s, hScrollBar);
     getPeerViewPtr(s, vScrollBar);
     delta.x = s.readInt16();

@@ -3,6 +3,7 @@
 // focuses or clicks anything.
 #include <gtest/gtest.h>
 
+#include "foundation/memory_stream.h"
 #include "view_test_support.h"
 #include "views/scroll_bar.h"
 #include "views/scrolling_view.h"
@@ -144,6 +145,31 @@ TEST_F(WheelTest, AWindowBehindScrollsWithoutBeingSelected) {
     EXPECT_EQ(scroller->delta, Point(0, 3));
     EXPECT_EQ(top->current, front);
     EXPECT_FALSE(scroller->hasState(StateFlag::Focused));
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+// Views stored before the wheel existed have masks without it; read back, the views that
+// scroll take the wheel all the same.
+template <typename T, typename... Args>
+bool takesTheWheelAfterAnOlderStream(Args&&... args) {
+    T v(std::forward<Args>(args)...);
+    v.eventMask &= static_cast<uint16_t>(~EventKind::MouseWheel);
+    MemoryStream s;
+    v.store(s);
+    s.seek(0);
+    T loaded(s);
+    EXPECT_TRUE(s.ok());
+    return (loaded.eventMask & EventKind::MouseWheel) != 0;
+}
+
+TEST(WheelStream, ViewsReadFromAnOlderStreamTakeTheWheel) {
+    EXPECT_TRUE(takesTheWheelAfterAnOlderStream<ScrollBar>(Rect(0, 0, 1, 12)));
+    EXPECT_TRUE(takesTheWheelAfterAnOlderStream<ScrollingView>(Rect(0, 0, 20, 10), nullptr, nullptr));
 }
 
 }  // namespace
