@@ -1,6 +1,7 @@
 # kestrel_layer(NAME [DEPENDS lower layers...]): builds src/NAME/*.cpp into ks_NAME.
 # A layer without sources yet is an empty library, so the layers above can
-# already name it.
+# already name it. The library file is libkestrel_NAME.a; installed, the target is
+# Kestrel::NAME and its headers are found as "NAME/header.h" under include/kestrel.
 function(kestrel_layer name)
   cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -10,7 +11,11 @@ function(kestrel_layer name)
     set(sources ${empty})
   endif()
   add_library(ks_${name} STATIC ${sources})
-  target_include_directories(ks_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(Kestrel::${name} ALIAS ks_${name})
+  set_target_properties(ks_${name} PROPERTIES OUTPUT_NAME kestrel_${name} EXPORT_NAME ${name})
+  target_include_directories(ks_${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kestrel>)
   foreach(dep IN LISTS L_DEPENDS)
     target_link_libraries(ks_${name} PUBLIC ks_${dep})
   endforeach()

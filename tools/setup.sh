@@ -52,3 +52,7 @@ ks_build() {
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 }
+
+# The install check (tests/install) reads ksdemo's manual page with man and lists the
+# Debian package with dpkg-deb.
+KS_PACKAGES="$KS_PACKAGES man-db dpkg"

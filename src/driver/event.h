@@ -56,6 +56,21 @@ constexpr uint16_t Ins = 0x5200;
 constexpr uint16_t Del = 0x5300;
 constexpr uint16_t CtrlLeft = 0x7300;
 constexpr uint16_t CtrlRight = 0x7400;
+// The function keys and the Alt and Ctrl combinations the standard menus and status
+// lines offer.
+constexpr uint16_t F1 = 0x3B00;
+constexpr uint16_t F2 = 0x3C00;
+constexpr uint16_t F3 = 0x3D00;
+constexpr uint16_t F4 = 0x3E00;
+constexpr uint16_t F5 = 0x3F00;
+constexpr uint16_t F6 = 0x4000;
+constexpr uint16_t F7 = 0x4100;
+constexpr uint16_t F8 = 0x4200;
+constexpr uint16_t F9 = 0x4300;
+constexpr uint16_t F10 = 0x4400;
+constexpr uint16_t AltX = 0x2D00;
+constexpr uint16_t AltF3 = 0x6A00;
+constexpr uint16_t CtrlF5 = 0x6200;
 // Codes the keyboard service does not produce; the driver's keyboard hook stores
 // them for Alt+Space, Ctrl+Ins, Shift+Ins, Ctrl+Del, Shift+Del and Alt+Backspace.
 constexpr uint16_t AltSpace = 0x0200;

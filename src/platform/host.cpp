@@ -27,6 +27,7 @@ namespace platform::host {
 namespace {
 
 Options hostOptions;
+std::string hostProgramName = "kestrel";
 std::unique_ptr<Backend> backend;
 bool suspended = false;
 bool inPoll = false;
@@ -92,9 +93,10 @@ void writeExitOutputs() {
     if (exitOutputsWritten) return;
     exitOutputsWritten = true;
     if (!hostOptions.dumpTextFile.empty() && !script::writeTextDump(hostOptions.dumpTextFile))
-        std::fprintf(stderr, "ksdemo: cannot write %s\n", hostOptions.dumpTextFile.c_str());
+        std::fprintf(stderr, "%s: cannot write %s\n", hostProgramName.c_str(), hostOptions.dumpTextFile.c_str());
     if (!hostOptions.screenshotFile.empty() && !writeScreenshot(hostOptions.screenshotFile))
-        std::fprintf(stderr, "ksdemo: cannot write %s\n", hostOptions.screenshotFile.c_str());
+        std::fprintf(stderr, "%s: cannot write %s\n", hostProgramName.c_str(),
+                     hostOptions.screenshotFile.c_str());
 }
 
 [[noreturn]] void finishHeadlessRun() {
@@ -218,6 +220,9 @@ void shutdown() {
 }
 
 const Options& options() { return hostOptions; }
+
+void setProgramName(const std::string& name) { hostProgramName = name; }
+const std::string& programName() { return hostProgramName; }
 bool isHeadless() { return hostOptions.headless; }
 
 void poll() {

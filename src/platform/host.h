@@ -48,6 +48,12 @@ void shutdown();
 const Options& options();
 bool isHeadless();
 
+// The program's name in its messages ("hello: cannot write ...") and in its window's
+// title. The library's start-up sets it from the program's file name; "kestrel" until
+// then.
+void setProgramName(const std::string& name);
+const std::string& programName();
+
 // A poll point: collects host events and raises the interrupts.
 void poll();
 // The idle wait: the program found no event. Presents the frame if it changed, then

@@ -52,7 +52,7 @@ public:
         fitScale(w, h);
         // The window stays hidden until there is a graphics screen to show, so that a
         // graphics start-up failure is reported without a window ever appearing.
-        window_ = SDL_CreateWindow("ksdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
+        window_ = SDL_CreateWindow(programName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
                                    h * windowScale_,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         sizedForWidth_ = w;

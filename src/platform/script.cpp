@@ -362,7 +362,7 @@ bool snap(const std::string& snapDir, const std::string& name) {
     std::string base = dir + "/" + name;
     bool ok = host::writeScreenshot(base + ".png");
     ok = writeTextDump(base + ".txt") && ok;
-    if (!ok) std::fprintf(stderr, "ksdemo: cannot write %s.png / .txt\n", base.c_str());
+    if (!ok) std::fprintf(stderr, "%s: cannot write %s.png / .txt\n", host::programName().c_str(), base.c_str());
     return ok;
 }
 
