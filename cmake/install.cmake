@@ -60,6 +60,9 @@ set(CPACK_PACKAGE_VENDOR "Kestrel project")
 set(CPACK_PACKAGE_CONTACT "Kestrel developers <kestrel@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The packaged program and libraries carry no debugging information (and so no folder
+# names of the build machine).
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL demo devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

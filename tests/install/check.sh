@@ -63,6 +63,12 @@ libs=$(cd "$P/lib" && ls *.a | paste -sd' ')
 [ "$libs" = "libkestrel_app.a libkestrel_dialogs.a libkestrel_driver.a libkestrel_editor.a libkestrel_foundation.a \
 libkestrel_help.a libkestrel_platform.a libkestrel_stddlg.a libkestrel_views.a" ] || fail "installed libraries: $libs"
 [ "$(readlink "$P/bin/ksdemo")" = ../lib/ksdemo/ksdemo ] || fail "bin/ksdemo is not a relative link"
+# The desktop entry starts the installed program and shows the installed icon.
+entry=$P/share/applications/ksdemo.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+icon_name=$(sed -n 's/^Icon=//p' "$entry")
+[ -n "$exec_name" ] && [ -x "$P/bin/$exec_name" ] || fail "the desktop entry runs '$exec_name', not installed in bin"
+[ -e "$P/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "the desktop entry's icon '$icon_name' is not installed"
 leaks=$(grep -rIl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" -e "$P" "$P" 2>/dev/null)
 [ -z "$leaks" ] || fail "installed files name folders of this machine: $leaks"
 
@@ -83,7 +89,7 @@ run_headless help "$P/bin/ksdemo" <<'SCRIPT'
 key F1
 SCRIPT
 has "$T/help/screen.txt" "Help"
-has "$T/help/screen.txt" "Kestrel Demo"
+has "$T/help/screen.txt" "This program demonstrates the Kestrel"
 ! sed '/^$/q' "$T/help/screen.txt" | grep -qF "Could not open help file" || fail "the installed ksdemo lacks its help"
 
 step "man -l"
@@ -109,12 +115,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libsdl2 libpng; do
     case "$depends" in *"$d"*) ;; *) fail "the package does not depend on $d: $depends" ;; esac
 done
-dpkg-deb -c "$dev" | grep -q "/usr/include/kestrel/app/application.h" || fail "libkestrel-dev lacks the headers"
+dpkg-deb -c "$dev" | grep "/usr/include/kestrel/app/application.h" >/dev/null || fail "libkestrel-dev lacks the headers"
 dpkg-deb -x "$deb" "$T/root"
+! grep -q -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" "$T/root/usr/lib/ksdemo/ksdemo" || fail "the packaged ksdemo names folders of this machine"
 run_headless deb_help "$T/root/usr/bin/ksdemo" <<'SCRIPT'
 key F1
 SCRIPT
-has "$T/deb_help/screen.txt" "Kestrel Demo"
+has "$T/deb_help/screen.txt" "This program demonstrates the Kestrel"
 
 build_example() {  # NAME: configures and builds examples/NAME against the prefix
     cmake -S "$KS_SOURCE_DIR/examples/$1" -B "$T/build-$1" -DCMAKE_PREFIX_PATH="$P" -DCMAKE_BUILD_TYPE=Release \
