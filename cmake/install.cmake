@@ -20,6 +20,20 @@ foreach(layer IN LISTS KESTREL_FRAMEWORK_LAYERS)
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
 endforeach()
 install(TARGETS ks_kestrel EXPORT KestrelTargets COMPONENT devel)
+# Stripping (cmake --install --strip, and the Debian packages) also takes the debugging
+# information, with the build machine's folder names, out of the static libraries,
+# which CMake itself leaves as they are.
+set(strip_archives [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB archives "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@LIBDIR@/libkestrel_*.a")
+    foreach(archive IN LISTS archives)
+      execute_process(COMMAND "@STRIP@" --strip-debug "${archive}")
+    endforeach()
+  endif()
+]])
+string(REPLACE "@LIBDIR@" "${CMAKE_INSTALL_LIBDIR}" strip_archives "${strip_archives}")
+string(REPLACE "@STRIP@" "${CMAKE_STRIP}" strip_archives "${strip_archives}")
+install(CODE "${strip_archives}" COMPONENT devel)
 install(EXPORT KestrelTargets NAMESPACE Kestrel:: DESTINATION ${KESTREL_CMAKE_DIR} COMPONENT devel)
 
 configure_package_config_file(cmake/KestrelConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/KestrelConfig.cmake
@@ -69,9 +83,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME ksdemo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libpng16-16 | libpng16-16t64, zlib1g, libstdc++6, libc6")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "Kestrel demonstration: a character-cell desktop with editor, calculator, calendar, puzzle and help\n ksdemo shows the Kestrel windowing framework at work: overlapping windows, menus,\n dialogs, a text editor with file dialogs, accessories and context help, drawn\n in a 16-colour graphics screen with its own bitmap fonts.")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "Kestrel demonstration: a character-cell desktop with editor, calculator, calendar, puzzle and help\nksdemo shows the Kestrel windowing framework at work: overlapping windows, menus,\ndialogs, a text editor with file dialogs, accessories and context help, drawn\nin a 16-colour graphics screen with its own bitmap fonts.")
 set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME libkestrel-dev)
 set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "libsdl2-dev, libpng-dev, zlib1g-dev, pkg-config")
-set(CPACK_COMPONENT_DEVEL_DESCRIPTION "Kestrel: a character-cell windowing framework for C++ (development files)\n Headers, static libraries, a CMake package (find_package(Kestrel)) and a\n pkg-config file for programs built on Kestrel.")
+set(CPACK_COMPONENT_DEVEL_DESCRIPTION "Kestrel: a character-cell windowing framework for C++ (development files)\nHeaders, static libraries, a CMake package (find_package(Kestrel)) and a\npkg-config file for programs built on Kestrel.")
 include(CPack)

@@ -117,7 +117,10 @@ for d in libsdl2 libpng; do
 done
 dpkg-deb -c "$dev" | grep "/usr/include/kestrel/app/application.h" >/dev/null || fail "libkestrel-dev lacks the headers"
 dpkg-deb -x "$deb" "$T/root"
-! grep -q -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" "$T/root/usr/lib/ksdemo/ksdemo" || fail "the packaged ksdemo names folders of this machine"
+dpkg-deb -x "$dev" "$T/root"
+# Stripped, the packaged files name no folder of this machine, binaries included.
+leaks=$(grep -rl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" "$T/root")
+[ -z "$leaks" ] || fail "packaged files name folders of this machine: $leaks"
 run_headless deb_help "$T/root/usr/bin/ksdemo" <<'SCRIPT'
 key F1
 SCRIPT
