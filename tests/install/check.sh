@@ -69,7 +69,8 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$exec_name" ] && [ -x "$P/bin/$exec_name" ] || fail "the desktop entry runs '$exec_name', not installed in bin"
 [ -e "$P/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "the desktop entry's icon '$icon_name' is not installed"
-leaks=$(grep -rIl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" -e "$P" "$P" 2>/dev/null)
+# (nor the folders the build read its fonts from: the fonts are compiled in)
+leaks=$(grep -rIl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" -e "$P" -e /consolefonts -e /hershey-fonts "$P" 2>/dev/null)
 [ -z "$leaks" ] || fail "installed files name folders of this machine: $leaks"
 
 version=$(sed -n 's/^#define KESTREL_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' \
