@@ -116,8 +116,21 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libsdl2 libpng; do
     case "$depends" in *"$d"*) ;; *) fail "the package does not depend on $d: $depends" ;; esac
 done
-dpkg-deb -c "$dev" | grep "/usr/include/kestrel/app/application.h" >/dev/null || fail "libkestrel-dev lacks the headers"
 dpkg-deb -x "$deb" "$T/root"
+# Every library the program is linked with comes from a package it depends on.
+for so in $(readelf -d "$T/root/usr/lib/ksdemo/ksdemo" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+    case $so in
+    libSDL2-2.0.so.0) p=libsdl2-2.0-0 ;;
+    libpng16.so.16) p=libpng16-16 ;;
+    libz.so.1) p=zlib1g ;;
+    libstdc++.so.6) p=libstdc++6 ;;
+    libgcc_s.so.1) p=libgcc-s1 ;;
+    libc.so.6 | libm.so.6) p=libc6 ;;
+    *) fail "ksdemo is linked with $so, which this check cannot place in a package" ;;
+    esac
+    case ", $depends" in *", $p"[\ ,]* | *", $p" | *"| $p"*) ;; *) fail "ksdemo needs $so but does not depend on $p: $depends" ;; esac
+done
+dpkg-deb -c "$dev" | grep "/usr/include/kestrel/app/application.h" >/dev/null || fail "libkestrel-dev lacks the headers"
 dpkg-deb -x "$dev" "$T/root"
 # Stripped, the packaged files name no folder of this machine, binaries included.
 leaks=$(grep -rl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" "$T/root")
