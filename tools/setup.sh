@@ -7,7 +7,7 @@ KS_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev console
 hershey-fonts-data"
 # What the tests, benchmarks and fuzz targets need beside it (./run-tests).
 KS_TEST_PACKAGES="libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-xvfb xauth xdotool x11-utils x11-apps"
+xvfb xauth xdotool x11-utils x11-apps man-db dpkg"
 
 # ks_missing_packages [tests]
 ks_missing_packages() {
@@ -52,7 +52,3 @@ ks_build() {
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 }
-
-# The install check (tests/install) reads ksdemo's manual page with man and lists the
-# Debian package with dpkg-deb.
-KS_PACKAGES="$KS_PACKAGES man-db dpkg"
