@@ -294,6 +294,14 @@ void idleWait() {
     poll();
 }
 
+void noKeyWaiting() {
+    // The script counts as done only once a waiting point (a delay, the idle wait) has
+    // found its last input consumed. So the event loop's own key test, which comes before
+    // its idle step, never ends a run early: there the run still ends in idleWait, after
+    // the idle step. Without a script the first idle wait ends the run.
+    if (started && hostOptions.headless && script::active() && script::finished()) finishHeadlessRun();
+}
+
 void present() {
     poll();
     presentIfChanged(false);

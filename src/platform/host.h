@@ -78,6 +78,12 @@ unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick);
 // Returns false for anything else; an empty or missing value is 0 (the largest factor
 // that fits the desktop).
 bool parseScale(const char* text, int& scale);
+
+// The key-waiting test found no key. A program that tests for a key between the passes
+// of a loop of its own (the graphics demonstration's animations) waits for input there
+// as it does in the idle wait: in a headless run whose script is done (the last command
+// delivered and consumed at a waiting point), the run ends here as in idleWait.
+void noKeyWaiting();
 // Presents the frame now if it changed (a poll point).
 void present();
 

@@ -190,12 +190,12 @@ bool storeKey(uint16_t code) {
 
 bool keyPressed() {
     host::poll();
+    if (bufferEmpty()) host::noKeyWaiting();
     return !bufferEmpty();
 }
 
 bool peekKey(uint16_t& code) {
-    host::poll();
-    if (bufferEmpty()) return false;
+    if (!keyPressed()) return false;
     code = buffer.ring[buffer.head];
     return true;
 }

@@ -68,7 +68,8 @@ bool storeKey(uint16_t code);
 bool bufferEmpty();
 bool bufferFull();
 
-// The key-waiting test: a poll point, then whether a key is waiting.
+// The key-waiting test: a poll point, then whether a key is waiting. Finding none is
+// waiting for input (host::noKeyWaiting: it may end a headless run).
 bool keyPressed();
 // Reads the next key (scan code high, character low). A poll point; waits (idling,
 // at most one pacing interval at a time) until a key arrives.

@@ -10,7 +10,8 @@
 #       Afterwards: $KS_STATUS exit code, $KS_DIR the folder, $KS_DUMP the final text
 #       dump (screen.txt), $KS_DIR/screen.png the final screenshot, $KS_DIR/stdout and
 #       $KS_DIR/stderr; snapshots ("snap NAME") are $KS_DIR/NAME.txt and NAME.png.
-#       KSDEMO_NOW is fixed ($E2E_NOW); extra environment: KS_ENV="VAR=value ...".
+#       KSDEMO_NOW is fixed ($E2E_NOW); extra environment: KS_ENV="VAR=value ...";
+#       a run is stopped after KS_TIMEOUT seconds (60), giving exit code 124.
 #   ks_text ROW [DUMP]            the characters of a row
 #   ks_attrs ROW [DUMP]           the attributes of a row (two hex digits per cell)
 #   ks_size [DUMP]                "COLUMNSxROWS"
@@ -52,7 +53,7 @@ ks_run() {
         cd "$KS_DIR" || exit 99
         # shellcheck disable=SC2086
         env KSDEMO_NOW="$E2E_NOW" KSDEMO_DRIVES="C=$KS_DIR" ${KS_ENV:-} \
-            timeout 60 "$KSDEMO" --headless --script "$KS_DIR/script" --snap-dir "$KS_DIR" \
+            timeout "${KS_TIMEOUT:-60}" "$KSDEMO" --headless --script "$KS_DIR/script" --snap-dir "$KS_DIR" \
             --dump-text "$KS_DUMP" --screenshot "$KS_DIR/screen.png" "$@" \
             >"$KS_DIR/stdout" 2>"$KS_DIR/stderr"
     ) || KS_STATUS=$?

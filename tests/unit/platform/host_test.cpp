@@ -1,5 +1,6 @@
 // Host options, start-up and the end of headless runs.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,8 +67,8 @@ bool twoCells(int& w, int& h, const uint16_t*& c) {
     return true;
 }
 
-// What a program does: start the host, open a screen, then read input until it ends.
-[[noreturn]] void runProgram(std::vector<std::string> args, int* keysRead) {
+// Starts the host and opens a screen, as a program does first.
+void startProgram(std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     std::string error;
@@ -77,6 +78,11 @@ bool twoCells(int& w, int& h, const uint16_t*& c) {
     }
     platform::display::setMode(platform::display::Mode::Vga640x480);
     platform::script::setCellSource(twoCells);
+}
+
+// What a program does: start the host, open a screen, then read input until it ends.
+[[noreturn]] void runProgram(std::vector<std::string> args, int* keysRead) {
+    startProgram(args);
     for (;;) {
         if (platform::keyboard::keyPressed()) {
             platform::keyboard::readKey();
@@ -153,6 +159,41 @@ TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
     EXPECT_EXIT(twoRuns(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(first), "Hi\n\n1F1F\n");
     EXPECT_EQ(slurp(second), "Hi\n\n1F1F\n");
+}
+
+// A program that, after its first key, animates in a loop of its own: each pass ends with
+// a millisecond's delay and the key-waiting test, and a key ends the loop. It counts its
+// passes in *passes (memory shared with the test); a loop that does not end gives up
+// after 1000 passes with exit code 5.
+[[noreturn]] void runAnimation(std::vector<std::string> args, volatile int* passes) {
+    startProgram(args);
+    platform::keyboard::readKey();
+    for (int pass = 1; pass <= 1000; ++pass) {
+        *passes = pass;
+        platform::timer::delay(1);
+        if (platform::keyboard::keyPressed()) std::exit(4);
+    }
+    std::exit(5);
+}
+
+TEST_F(HeadlessRun, EndsInALoopThatTestsForKeysOnceTheScriptIsDone) {
+    // The script's last command, a wait of two ticks (110 ms), passes during the loop.
+    std::ofstream(dir / "play.txt") << "key a\nwait 2\n";
+    std::string dump = (dir / "end.txt").string(), shot = (dir / "end.png").string();
+    void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    volatile int* passes = static_cast<volatile int*>(shared);
+    *passes = 0;
+    EXPECT_EXIT(runAnimation({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--dump-text", dump,
+                              "--screenshot", shot},
+                             passes),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dump), "Hi\n\n1F1F\n");
+    EXPECT_GT(fs::file_size(shot), 0u);
+    // It ended at the key test of the pass whose delay completed the wait (which began
+    // when the first pass's delay found the key read).
+    EXPECT_EQ(*passes, 111);
+    ::munmap(shared, sizeof(int));
 }
 
 TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
