@@ -286,23 +286,38 @@ void paletteBars() {
     SetAllPalette(saved);
 }
 
+// Both passes of the pixel step together take well under a millisecond here, so that
+// unpaced they would plot and erase everything between two frames and nothing would
+// ever be seen. Each pass is paced instead: after every slice of pixels the frame is
+// shown and a moment passes, so the pixels build up over about half a second and
+// vanish again over the next half.
+constexpr int PixelsPerSlice = 100;
+constexpr unsigned PixelSliceMs = 25;
+
 void pixels() {
     drawHeader("PutPixel / GetPixel demonstration");
     drawPrompt("Esc aborts or press a key...");
     const View4 v = viewPort();
     const int xm = v.vw() - 1, ym = v.vh() - 1;
     auto keyWaiting = [] { return platform::keyboard::keyPressed(); };
+    auto sliceDone = [](int i) {
+        if ((i + 1) % PixelsPerSlice != 0) return;
+        platform::host::present();
+        platform::timer::delay(PixelSliceMs);
+    };
     do {
         randSeed = 1962;
         for (int i = 0; i < 2000 && !keyWaiting(); ++i) {
             const int x = random(xm) + 1, y = random(ym) + 1;
             PutPixel(x, y, randColor());
+            sliceDone(i);
         }
         randSeed = 1962;
         for (int i = 0; i < 2000 && !keyWaiting(); ++i) {
             const int x = random(xm) + 1, y = random(ym) + 1;
             const int c = randColor();
             if (int(GetPixel(x, y)) == c) PutPixel(x, y, 0);
+            sliceDone(i);
         }
     } while (!passDone());
 }

@@ -1,9 +1,11 @@
 // The graphics demonstration run headless on the virtual clock: every step drawn in
 // turn (with a screenshot of each left in the build tree, gfxdemo_steps/), each keeping
-// to its viewport, the pixel step erasing all it drew, the palette restored, and the
-// dialog's keys: Enter for the next step, Esc and Enter ending a looping step.
+// to its viewport, the pixel step showing its pixels and erasing all it drew, the
+// palette restored, and the dialog's keys: Enter for the next step, Esc and Enter
+// ending a looping step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -189,18 +191,57 @@ TEST(GraphicsDemoScreens, EveryStepKeepsToItsAreaOnEgaAndVesa) {
     ASSERT_EQ(screenWidth, 80);
 }
 
-TEST_F(GraphicsDemo, PixelStepErasesEverythingItPlotted) {
-    const uint64_t changesBefore = platform::display::changeCount();
-    {
-        KeysAfterTicks keys({{4, Key::Enter}});
-        runStep(7);
-        EXPECT_EQ(keys.delivered(), 1u);
+// Watches the pixel step's drawing area at every timer tick, that is whenever time
+// passes: what a frame shown then, or a snapshot, would hold. Once the area has held
+// pixels and is black again, it stores Enter, which ends the step; it gives up (with
+// Enter too) after twenty seconds.
+class PixelWatch {
+public:
+    PixelWatch(int x1, int y1, int x2, int y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+        hook_.handler = &tick;
+        hook_.context = this;
+        tm::installHook(hook_);
     }
-    // Several passes ran, each plotting 2000 pixels and erasing them again.
-    EXPECT_GT(platform::display::changeCount() - changesBefore, 2 * 4000u);
+    ~PixelWatch() { tm::removeHook(hook_); }
+    int mostSeen = 0;         // the most pixels the area held at a tick
+    bool blackAgain = false;  // black at a tick after it had held pixels
+
+private:
+    static void tick(tm::TimerHook& h) {
+        auto* self = static_cast<PixelWatch*>(h.context);
+        int lit = 0;
+        for (int y = self->y1_; y <= self->y2_; ++y)
+            for (int x = self->x1_; x <= self->x2_; ++x) lit += platform::display::row(y)[x] != 0;
+        self->mostSeen = std::max(self->mostSeen, lit);
+        if (!self->stored_ && ((self->mostSeen > 0 && lit == 0) || ++self->ticks_ > 364)) {
+            self->blackAgain = lit == 0;
+            kb::storeKey(Key::Enter);
+            self->stored_ = true;
+        }
+        tm::passOn(h);
+    }
+    tm::TimerHook hook_;
+    int x1_, y1_, x2_, y2_;
+    int ticks_ = 0;
+    bool stored_ = false;
+};
+
+TEST_F(GraphicsDemo, PixelStepShowsItsPixelsAndThenErasesExactlyThose) {
+    // The drawing area: inside the border, above the prompt bar (th = 8).
     const int th = 8;
-    for (int y = th + 3 * fontHeight + 5; y <= maxY - th - 5; ++y)
-        for (int x = 17; x <= maxX - 1; ++x) ASSERT_EQ(platform::display::row(y)[x], 0) << x << "," << y;
+    const int x1 = 17, y1 = th + 3 * fontHeight + 5, x2 = maxX - 1, y2 = maxY - th - 5;
+    demoStep = 7;
+    {
+        PixelWatch watch(x1, y1, x2, y2);
+        runStep(7);
+        // Many of the 2000 pixels were on show at once (not plotted and erased between
+        // two frames), and the erase pass took every one of them away again.
+        EXPECT_GT(watch.mostSeen, 1000);
+        EXPECT_TRUE(watch.blackAgain);
+    }
+    EXPECT_EQ(demoStep, 8);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) ASSERT_EQ(platform::display::row(y)[x], 0) << x << "," << y;
 }
 
 TEST_F(GraphicsDemo, EscDuringALoopingStepEndsTheDemonstration) {
