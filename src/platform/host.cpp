@@ -32,6 +32,9 @@ std::unique_ptr<Backend> backend;
 bool suspended = false;
 bool inPoll = false;
 bool exitOutputsWritten = false;
+// Whether the script was done at the end of the last delay: a loop of the program's own
+// that delays between its key tests is then waiting for input that will never come.
+bool scriptDoneAtDelay = false;
 bool started = false;
 std::chrono::steady_clock::time_point lastPresent;
 constexpr auto MinPresentInterval = std::chrono::milliseconds(16);
@@ -206,6 +209,7 @@ bool startup(int argc, char** argv, std::string& error) {
         return false;
     }
     started = true;
+    scriptDoneAtDelay = false;
     lastPresent = std::chrono::steady_clock::now();
     std::atexit(shutdownAtExit);
     return true;
@@ -295,11 +299,10 @@ void idleWait() {
 }
 
 void noKeyWaiting() {
-    // The script counts as done only once a waiting point (a delay, the idle wait) has
-    // found its last input consumed. So the event loop's own key test, which comes before
-    // its idle step, never ends a run early: there the run still ends in idleWait, after
-    // the idle step. Without a script the first idle wait ends the run.
-    if (started && hostOptions.headless && script::active() && script::finished()) finishHeadlessRun();
+    // Only after a delay that found the script done: the event loop's own key test, which
+    // comes before its idle step, never ends a run (there the run ends in idleWait, after
+    // the idle step, as an empty script or none ends it at the first idle wait).
+    if (started && hostOptions.headless && scriptDoneAtDelay) finishHeadlessRun();
 }
 
 void present() {
@@ -372,6 +375,7 @@ void delay(unsigned ms) {
         advance(uint64_t(ms) * 1000);
         script::detail::step();
         host::poll();
+        host::scriptDoneAtDelay = script::active() && script::finished();
         return;
     }
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -384,6 +388,7 @@ void delay(unsigned ms) {
         host::poll();
     }
     host::poll();
+    host::scriptDoneAtDelay = script::active() && script::finished();
 }
 
 }  // namespace platform::timer

@@ -79,10 +79,11 @@ unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick);
 // that fits the desktop).
 bool parseScale(const char* text, int& scale);
 
-// The key-waiting test found no key. A program that tests for a key between the passes
-// of a loop of its own (the graphics demonstration's animations) waits for input there
-// as it does in the idle wait: in a headless run whose script is done (the last command
-// delivered and consumed at a waiting point), the run ends here as in idleWait.
+// The key-waiting test found no key. A program that delays and tests for a key between
+// the passes of a loop of its own (the graphics demonstration's animations) waits for
+// input there as it does in the idle wait: in a headless run whose script was done at
+// the last delay (every command delivered and its input consumed), the run ends here as
+// in idleWait.
 void noKeyWaiting();
 // Presents the frame now if it changed (a poll point).
 void present();

@@ -161,10 +161,42 @@ TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
     EXPECT_EQ(slurp(second), "Hi\n\n1F1F\n");
 }
 
+// A counter in memory shared with the child process of a death test.
+class SharedCounter {
+public:
+    SharedCounter() {
+        void* p = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        value_ = p == MAP_FAILED ? nullptr : static_cast<volatile int*>(p);
+        if (value_) *value_ = 0;
+    }
+    ~SharedCounter() {
+        if (value_) ::munmap(const_cast<int*>(value_), sizeof(int));
+    }
+    bool ok() const { return value_ != nullptr; }
+    volatile int* get() const { return value_; }
+    int value() const { return *value_; }
+
+private:
+    volatile int* value_;
+};
+
+// The event loop's shape: a key test, and when it finds none the idle step (counted in
+// *idleSteps), then the idle wait.
+[[noreturn]] void runEventLoop(std::vector<std::string> args, volatile int* idleSteps) {
+    startProgram(args);
+    for (;;) {
+        if (platform::keyboard::keyPressed()) {
+            platform::keyboard::readKey();
+        } else {
+            *idleSteps = *idleSteps + 1;
+            hs::idleWait();
+        }
+    }
+}
+
 // A program that, after its first key, animates in a loop of its own: each pass ends with
 // a millisecond's delay and the key-waiting test, and a key ends the loop. It counts its
-// passes in *passes (memory shared with the test); a loop that does not end gives up
-// after 1000 passes with exit code 5.
+// passes in *passes; a loop that does not end gives up after 1000 passes with exit code 5.
 [[noreturn]] void runAnimation(std::vector<std::string> args, volatile int* passes) {
     startProgram(args);
     platform::keyboard::readKey();
@@ -180,20 +212,31 @@ TEST_F(HeadlessRun, EndsInALoopThatTestsForKeysOnceTheScriptIsDone) {
     // The script's last command, a wait of two ticks (110 ms), passes during the loop.
     std::ofstream(dir / "play.txt") << "key a\nwait 2\n";
     std::string dump = (dir / "end.txt").string(), shot = (dir / "end.png").string();
-    void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    volatile int* passes = static_cast<volatile int*>(shared);
-    *passes = 0;
+    SharedCounter passes;
+    ASSERT_TRUE(passes.ok());
     EXPECT_EXIT(runAnimation({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--dump-text", dump,
                               "--screenshot", shot},
-                             passes),
+                             passes.get()),
                 testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(dump), "Hi\n\n1F1F\n");
     EXPECT_GT(fs::file_size(shot), 0u);
     // It ended at the key test of the pass whose delay completed the wait (which began
     // when the first pass's delay found the key read).
-    EXPECT_EQ(*passes, 111);
-    ::munmap(shared, sizeof(int));
+    EXPECT_EQ(passes.value(), 111);
+}
+
+TEST_F(HeadlessRun, TheEventLoopsKeyTestLeavesTheEndToTheIdleWait) {
+    // The script is done from the start (it is empty, or its last key is read): the run
+    // ends in the idle wait, after the idle step, not at the key test before it.
+    std::ofstream(dir / "empty.txt") << "# nothing\n";
+    std::ofstream(dir / "key.txt") << "key a\n";
+    for (const char* script : {"empty.txt", "key.txt"}) {
+        SharedCounter idleSteps;
+        ASSERT_TRUE(idleSteps.ok());
+        EXPECT_EXIT(runEventLoop({"ksdemo", "--headless", "--script", (dir / script).string()}, idleSteps.get()),
+                    testing::ExitedWithCode(0), "");
+        EXPECT_EQ(idleSteps.value(), std::string(script) == "empty.txt" ? 1 : 2) << script;
+    }
 }
 
 TEST_F(HeadlessRun, ABadScriptStopsTheStart) {
