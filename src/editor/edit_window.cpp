@@ -51,9 +51,12 @@ void EditWindow::close() {
 
 std::string EditWindow::getTitle(int16_t) {
     if (editor == nullptr) return "Untitled";
-    if (editor->isClipboard()) return "Clipboard";
-    if (editor->fileName.empty()) return "Untitled";
-    return editor->fileName.substr(0, maxTitleLength);
+    std::string title = editor->isClipboard()     ? std::string("Clipboard")
+                        : editor->fileName.empty() ? std::string("Untitled")
+                                                   : editor->fileName.substr(0, maxTitleLength);
+    // A text that is not UTF-8 of code-page characters is edited byte for byte.
+    if (editor->rawBytes) title += " (bytes)";
+    return title;
 }
 
 void EditWindow::handleEvent(Event& e) {

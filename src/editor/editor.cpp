@@ -9,6 +9,7 @@
 #include "editor/position_indicator.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
+#include "platform/text_file.h"
 #include "views/scroll_bar.h"
 
 namespace ks {
@@ -95,12 +96,14 @@ Editor::~Editor() {
     if (clipboard == this) clipboard = nullptr;
 }
 
-void Editor::store(Stream& s) const {
+void Editor::store(Stream& s) const { storeEditor(s, bufSize); }
+
+void Editor::storeEditor(Stream& s, uint16_t storedBufSize) const {
     View::store(s);
     putPeerViewPtr(s, hScrollBar);
     putPeerViewPtr(s, vScrollBar);
     putPeerViewPtr(s, indicator);
-    s.writeUInt16(bufSize);
+    s.writeUInt16(storedBufSize);
     s.writeUInt8(canUndo ? 1 : 0);
 }
 
@@ -483,16 +486,36 @@ void Editor::undo() {
 bool Editor::insertFrom(Editor* editor) {
     if (editor == nullptr) return false;
     const uint32_t length = static_cast<uint32_t>(editor->selEnd - editor->selStart);
-    if (editor->lfLineEnds == lfLineEnds || length == 0)
+    if ((editor->lfLineEnds == lfLineEnds && editor->rawBytes == rawBytes) || length == 0)
         return insertBuffer(&editor->buffer, editor->bufPtr(editor->selStart),
                             length, canUndo, isClipboard());
-    const std::string converted = convertLineEnds(editor->selectedText(), editor->lfLineEnds, lfLineEnds);
+    // Code-page text goes into a text of bytes as the UTF-8 its file would hold; bytes
+    // come into code-page text as the characters they encode, or as they were shown.
+    std::string moved = editor->selectedText();
+    if (editor->rawBytes != rawBytes)
+        moved = rawBytes ? platform::textfile::heldToUtf8(moved) : platform::textfile::bytesToHeld(moved);
+    const std::string converted = convertLineEnds(moved, editor->lfLineEnds, lfLineEnds);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(converted.data());
     return insertBuffer(&p, 0, static_cast<uint32_t>(converted.size()), canUndo, isClipboard());
 }
 
+void Editor::setRawBytes(bool enable) {
+    if (rawBytes == enable) return;
+    std::string t = text();
+    t = enable ? platform::textfile::heldToUtf8(t) : platform::textfile::bytesToHeld(t);
+    rawBytes = enable;
+    // A text that no longer fits (bytes grow as UTF-8) is dropped: this is only done
+    // to the clipboard, whose text is a copy.
+    setBufLen(0);
+    if (!insertText(t.data(), static_cast<uint32_t>(t.size()), false)) setBufLen(0);
+    if (owner != nullptr) message(owner, EventKind::BroadcastEvent, Command::UpdateTitle, nullptr);
+}
+
 bool Editor::clipCopy() {
     if (clipboard == nullptr || clipboard == this) return false;
+    // The clipboard holds what is copied into it in the same kind of text, so that
+    // bytes copied within a file of bytes come back unchanged.
+    if (hasSelection()) clipboard->setRawBytes(rawBytes);
     const bool result = clipboard->insertFrom(this);
     selecting = false;
     update(UpdateFlag::Status);
@@ -529,7 +552,8 @@ void Editor::importFromHost() {
     if (hostClipboardRead == nullptr || !hostClipboardRead(t) || t.empty() || t == lastHostText()) return;
     lastHostText() = t;
     // Any of CR LF, CR and LF from the host becomes the clipboard's own line end.
-    const std::string converted = convertLineEnds(convertLineEnds(t, false, true), true, clipboard->lfLineEnds);
+    std::string converted = convertLineEnds(convertLineEnds(t, false, true), true, clipboard->lfLineEnds);
+    if (clipboard->rawBytes) converted = platform::textfile::heldToUtf8(converted);
     clipboard->insertText(converted.data(), static_cast<uint32_t>(converted.size()), true);
 }
 

@@ -54,6 +54,10 @@ public:
     uint16_t keyState = 0;  // 0 none, 1 after Ctrl-Q, 2 after Ctrl-K
     // The text's lines end with LF alone (a host text file); Enter then inserts LF.
     bool lfLineEnds = false;
+    // The text is a file's bytes as they are (a file that is not UTF-8 of code-page
+    // characters). Otherwise each byte is one code-page character and a file holds the
+    // text as UTF-8.
+    bool rawBytes = false;
 
     Editor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator,
            uint16_t aBufSize);
@@ -101,6 +105,9 @@ public:
     bool deleteSelect() { return insertText(nullptr, 0, false); }
     bool hasSelection() const { return selStart != selEnd; }
     bool isClipboard() const { return clipboard == this; }
+    // Switches between bytes and code-page text, converting the text (the clipboard
+    // takes the kind of the text copied into it).
+    void setRawBytes(bool enable);
 
     // ---- navigation ----
 
@@ -175,6 +182,8 @@ protected:
     Editor(Stream& s, DeferBuffer);
     // initBuffer, the out-of-memory report when it gave none, and an empty text.
     void startBuffer();
+    // The stored form with `storedBufSize` in place of bufSize.
+    void storeEditor(Stream& s, uint16_t storedBufSize) const;
     // Enables or disables a command: enabled only when asked and the editor is active.
     void setCmdState(uint16_t command, bool enable);
 

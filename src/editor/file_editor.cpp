@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/stream.h"
 #include "platform/dos.h"
+#include "platform/text_file.h"
 
 namespace ks {
 
@@ -18,6 +19,9 @@ namespace {
 constexpr uint32_t bufferStep = 4096;
 constexpr uint32_t largestStepped = 61440;
 constexpr size_t maxFileName = dos::MaxPath;
+// In the stored form, the unused low bit of a file editor's buffer size (always a
+// multiple of 16) says that the text is edited as bytes. Older readers ignore it.
+constexpr uint16_t storedRawBytes = 1;
 
 // Whether a text's first line ends with a lone LF: it is then edited with LF line ends.
 bool firstLineEndsWithLf(const uint8_t* text, size_t length) {
@@ -26,6 +30,13 @@ bool firstLineEndsWithLf(const uint8_t* text, size_t length) {
         if (text[i] == '\n') return true;
     }
     return false;
+}
+
+// Reads `size` bytes, the whole of an open file.
+bool readWhole(int handle, uint32_t size, std::string& bytes) {
+    bytes.resize(size);
+    uint32_t done = 0;
+    return size == 0 || (dos::readFile(handle, bytes.data(), size, done) == dos::DosError::None && done == size);
 }
 
 std::string expandName(std::string_view name) {
@@ -51,6 +62,7 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
     : Editor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
     startBuffer();
     aFileName = aFileName.substr(0, maxFileName);
+    lfLineEnds = true;  // a new file is UTF-8 with LF line ends
     if (!aFileName.empty()) {
         fileName = expandName(aFileName);
         if (isValid) isValid = loadFile();
@@ -58,6 +70,7 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
 }
 
 FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
+    const bool storedAsBytes = (bufSize & storedRawBytes) != 0;
     bufSize = 0;
     initBuffer();
     if (buffer != nullptr) {
@@ -73,6 +86,10 @@ FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
     char name[256];
     s.read(name, n);
     fileName.assign(name, n);
+    lfLineEnds = true;  // new text, as in a new editor
+    // A text edited as bytes stays so; text stored as the code page's is read again
+    // as its file now is.
+    rawBytes = storedAsBytes && !fileName.empty();
     // An editor stored without a file name held new text, which is not stored: it comes
     // back as an empty Untitled editor, not as a failed read of no file.
     if (isValid && !fileName.empty()) isValid = loadFile();
@@ -89,7 +106,7 @@ FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
 FileEditor::~FileEditor() { FileEditor::doneBuffer(); }
 
 void FileEditor::store(Stream& s) const {
-    Editor::store(s);
+    storeEditor(s, static_cast<uint16_t>(bufSize | (rawBytes ? storedRawBytes : 0)));
     const size_t n = std::min(fileName.size(), maxFileName);
     s.writeUInt8(static_cast<uint8_t>(n));
     s.write(fileName.data(), n);
@@ -130,23 +147,33 @@ bool FileEditor::loadFile() {
     uint16_t length = 0;
     bool loaded = false;
     lfLineEnds = false;
+    byteOrderMark = false;
     int handle = -1;
     if (dos::openFile(fileName, dos::OpenMode::Read, handle) != dos::DosError::None) {
         editorDialog(EditorDialogKind::ReadError, &fileName);
     } else {
         int32_t size = 0;
+        std::string bytes;
         if (dos::fileSize(handle, size) != dos::DosError::None || size < 0) {
             editorDialog(EditorDialogKind::ReadError, &fileName);
-        } else if (uint32_t(size) > maxBufferSize || !setBufSize(uint32_t(size))) {
+        } else if (uint32_t(size) > maxFileSize) {
             editorDialog(EditorDialogKind::OutOfMemory, nullptr);
+        } else if (!readWhole(handle, uint32_t(size), bytes)) {
+            editorDialog(EditorDialogKind::ReadError, &fileName);
         } else {
-            uint8_t* dest = buffer + bufSize - size;
-            uint32_t done = 0;
-            if (size > 0 && (dos::readFile(handle, dest, uint32_t(size), done) != dos::DosError::None ||
-                             done != uint32_t(size))) {
-                editorDialog(EditorDialogKind::ReadError, &fileName);
+            // The limit counts the text as held: UTF-8 with accents holds fewer bytes.
+            std::string held;
+            if (rawBytes || !platform::textfile::utf8ToHeld(bytes, held, byteOrderMark)) {
+                rawBytes = true;
+                byteOrderMark = false;
+                held = std::move(bytes);
+            }
+            if (held.size() > maxBufferSize || !setBufSize(uint32_t(held.size()))) {
+                editorDialog(EditorDialogKind::OutOfMemory, nullptr);
             } else {
-                length = static_cast<uint16_t>(size);
+                length = static_cast<uint16_t>(held.size());
+                uint8_t* dest = buffer + bufSize - length;
+                if (length > 0) std::memcpy(dest, held.data(), length);
                 lfLineEnds = firstLineEndsWithLf(dest, length);
                 loaded = true;
                 diskStampKnown = dos::getFileStamp(handle, diskStamp) == dos::DosError::None;
@@ -170,6 +197,14 @@ void FileEditor::rememberStamp() {
     diskStampKnown = dos::getFileStamp(fileName, diskStamp) == dos::DosError::None;
 }
 
+std::string FileEditor::fileText() const {
+    if (rawBytes) return text();
+    std::string out;
+    if (byteOrderMark) out = platform::textfile::byteOrderMark;
+    platform::textfile::appendHeldAsUtf8(out, text());
+    return out;
+}
+
 bool FileEditor::saveFile() {
     if (!mayOverwrite()) return false;
     std::string backup;
@@ -182,18 +217,14 @@ bool FileEditor::saveFile() {
     // The text goes to a temporary file that replaces the old one only when it is
     // completely written; a failure leaves the old file as it was.
     enum class Outcome { Saved, CreateFailed, WriteFailed };
-    auto attempt = [this](const std::string& backupPath) {
+    const std::string bytes = fileText();
+    auto attempt = [this, &bytes](const std::string& backupPath) {
         dos::SafeReplace replace;
         if (replace.begin(fileName, backupPath) != dos::DosError::None) return Outcome::CreateFailed;
-        const uint32_t before = curPtr;
-        const uint32_t after = uint32_t(bufLen) - curPtr;
+        const auto size = static_cast<uint32_t>(bytes.size());
         uint32_t done = 0;
-        if (before > 0 && (dos::writeFile(replace.handle(), buffer, before, done) != dos::DosError::None ||
-                           done != before))
-            return Outcome::WriteFailed;
-        if (after > 0 && (dos::writeFile(replace.handle(), buffer + curPtr + gapLen, after, done) !=
-                              dos::DosError::None ||
-                          done != after))
+        if (size > 0 && (dos::writeFile(replace.handle(), bytes.data(), size, done) != dos::DosError::None ||
+                         done != size))
             return Outcome::WriteFailed;
         return replace.commit() == dos::DosError::None ? Outcome::Saved : Outcome::WriteFailed;
     };

@@ -19,6 +19,8 @@ public:
     // The full path of the file ("C:\dir\NAME.TXT", up to 255 characters); empty for
     // new text.
     std::string fileName;
+    // The file began with a UTF-8 byte order mark: it is written again before the text.
+    bool byteOrderMark = false;
 
     FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator,
                std::string_view aFileName);
@@ -33,11 +35,15 @@ public:
     void updateCommands() override;
 
     // Reads fileName into the buffer; false (after the hook's report) when it could
-    // not be read or does not fit. The text is empty then.
+    // not be read or does not fit. The text is empty then. A file of UTF-8 whose
+    // characters the code page has is held in the code page, any other as its bytes
+    // (rawBytes); an editor already set to bytes keeps them.
     bool loadFile();
     // Writes the text to fileName; false (after the hook's report) on failure, and
     // the old file is left as it was.
     bool saveFile();
+    // The bytes saving writes: the text as it is, or as UTF-8.
+    std::string fileText() const;
     bool save();
     bool saveAs();
 
@@ -54,6 +60,10 @@ private:
     platform::dos::FileStamp diskStamp;
     bool diskStampKnown = false;
 };
+
+// The largest file an editor reads: held in the code page, a character of it takes
+// at most three bytes of UTF-8 (after a byte order mark).
+constexpr uint32_t maxFileSize = 3 * maxBufferSize + 3;
 
 // The buffer size a file editor uses for a text of newSize bytes: 4096 for none, the
 // next multiple of 4096 up to 61440, else 65520.

@@ -445,6 +445,156 @@ TEST_F(FileEditorTest, EditWindowStreamRoundTrip) {
     destroy(shorter);
 }
 
+// ---- UTF-8 and byte files ----
+
+// A UTF-8 file is shown in the code page and written back as UTF-8; any other file is
+// edited byte for byte and says so in its title. Unedited, both save the same bytes.
+TEST_F(FileEditorTest, Utf8FilesAreHeldInTheCodePageOthersAsBytes) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool bytes;
+        std::string text;  // as held
+    };
+    const Case cases[] = {
+        {"gruss.txt", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n", false, "Gr\x81\xE1" "e aus K\x94ln\n"},
+        {"bom.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", false, "caf\x82\r\n"},
+        {"euro.txt", "5 \xE2\x82\xAC\n", true, "5 \xE2\x82\xAC\n"},
+        {"latin1.txt", "caf\xE9\n", true, "caf\xE9\n"},
+        {"cp437.txt", "\xC9\xCD\xBB \x84\r\n", true, "\xC9\xCD\xBB \x84\r\n"},
+        {"nul.txt", std::string("a\0b\n", 4), true, std::string("a\0b\n", 4)},
+        {"cut.txt", "ok\n\xE2\x82", true, "ok\n\xE2\x82"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, c.file);
+        EditWindow* w = open(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        FileEditor* ed = w->editor;
+        EXPECT_EQ(ed->rawBytes, c.bytes) << c.name;
+        EXPECT_EQ(ed->text(), c.text) << c.name;
+        const bool marked = w->getTitle(80).ends_with(" (bytes)");
+        EXPECT_EQ(marked, c.bytes) << c.name;
+        // An edit that changes nothing in the end: the file is written unchanged.
+        type(ed, "x");
+        command(ed, Command::BackSpace);
+        EXPECT_TRUE(ed->save()) << c.name;
+        EXPECT_EQ(readFile(c.name), c.file) << c.name;
+        w->close();
+    }
+    EXPECT_EQ(dialogs.calls.size(), 0u);
+}
+
+// A typed accent goes into a UTF-8 file as UTF-8 (and the section sign, at a control
+// position of the code page, as the section sign); into a file of bytes as the
+// code-page byte.
+TEST_F(FileEditorTest, TypedCharactersAreWrittenInTheFilesEncoding) {
+    writeFile("u.txt", "K\xC3\xB6ln\n");
+    writeFile("b.txt", "\x94\n");
+    EditWindow* u = open("u.txt");
+    EditWindow* b = open("b.txt");
+    ASSERT_NE(u, nullptr);
+    ASSERT_NE(b, nullptr);
+    u->select();
+    type(u->editor, "\x82");
+    u->editor->insertText("\x15", 1, false);  // as pasted: Ctrl+U is a key of its own
+    b->select();
+    type(b->editor, "\x82");
+    EXPECT_TRUE(u->editor->save());
+    EXPECT_TRUE(b->editor->save());
+    EXPECT_EQ(readFile("u.txt"), "\xC3\xA9\xC2\xA7K\xC3\xB6ln\n");
+    EXPECT_EQ(readFile("b.txt"), "\x82\x94\n");
+
+    // A new file is UTF-8 with LF line ends.
+    EditWindow* n = open("");
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(n->editor->rawBytes);
+    type(n->editor, "\x84");
+    command(n->editor, Command::NewLine);
+    dialogs.answers = {Command::OK};
+    dialogs.saveAsName = "NEW.TXT";
+    EXPECT_TRUE(n->editor->saveAs());
+    EXPECT_EQ(readFile("NEW.TXT"), "\xC3\xA4\n");
+}
+
+// The size limit counts the text as held: 100 KB of two-byte characters opens, a file
+// whose held text is too long is refused.
+TEST_F(FileEditorTest, TheLimitCountsTheTextAsHeld) {
+    std::string accents;
+    for (int i = 0; i < 50000; ++i) accents += "\xC3\xA9";
+    writeFile("wide.txt", accents);
+    writeFile("wider.txt", accents + accents);
+    EditWindow* w = open("wide.txt");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor->bufLen, 50000);
+    EXPECT_FALSE(w->editor->rawBytes);
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(readFile("wide.txt"), accents);
+    EXPECT_EQ(open("wider.txt"), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::OutOfMemory);
+}
+
+// Text pasted into a file of bytes arrives as the UTF-8 its own file would hold; bytes
+// pasted into a UTF-8 file arrive as the characters they encode, and bytes copied
+// within a file of bytes come back unchanged.
+TEST_F(FileEditorTest, TheClipboardBetweenUtf8AndByteFiles) {
+    createClipboardWindow();
+    ASSERT_NE(clipboard, nullptr);
+    writeFile("u.txt", "\xC3\xA4\n");
+    writeFile("b.txt", "\xE2\x82\xAC \xC3\xBC\n");
+    EditWindow* u = open("u.txt");
+    EditWindow* b = open("b.txt");
+    ASSERT_NE(u, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->editor->rawBytes);
+
+    u->select();
+    u->editor->setSelect(0, 1, false);
+    command(u->editor, ShellCommand::Copy);
+    b->select();
+    b->editor->setCurPtr(0, 0);
+    command(b->editor, ShellCommand::Paste);
+    EXPECT_EQ(b->editor->text(), "\xC3\xA4\xE2\x82\xAC \xC3\xBC\n");
+
+    b->editor->setSelect(2, 8, false);  // the euro sign, a space and u umlaut
+    command(b->editor, ShellCommand::Copy);
+    EXPECT_TRUE(clipboard->rawBytes);
+    b->editor->setCurPtr(0, 0);
+    command(b->editor, ShellCommand::Paste);
+    EXPECT_EQ(b->editor->text(), "\xE2\x82\xAC \xC3\xBC\xC3\xA4\xE2\x82\xAC \xC3\xBC\n");
+
+    u->select();
+    u->editor->setCurPtr(0, 0);
+    command(u->editor, ShellCommand::Paste);
+    EXPECT_EQ(u->editor->text(), "\xE2\x82\xAC \x81\x84\n");
+    EXPECT_TRUE(u->editor->save());
+    EXPECT_EQ(readFile("u.txt"), "\xCE\x93\xC3\xA9\xC2\xBC \xC3\xBC\xC3\xA4\n");
+}
+
+// Stored on the desktop, a file edited as bytes stays so; a file stored as UTF-8 is
+// read again as its file now is (older desktop files carry no flag).
+TEST_F(FileEditorTest, TheEncodingTravelsThroughTheStream) {
+    writeFile("B.TXT", "\xE2\x82\xAC\n");
+    writeFile("U.TXT", "\xC3\xA9\n");
+    for (const char* name : {"B.TXT", "U.TXT"}) {
+        EditWindow* w = open(name);
+        ASSERT_NE(w, nullptr);
+        const bool bytes = w->editor->rawBytes;
+        MemoryStream s;
+        s.put(w);
+        ASSERT_TRUE(s.ok());
+        w->close();
+        // Now both files are plain UTF-8.
+        writeFile(name, "\xC3\xA9\n");
+        s.seek(0);
+        auto* loaded = dynamic_cast<EditWindow*>(s.get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->editor->rawBytes, bytes) << name;
+        EXPECT_EQ(loaded->editor->text(), bytes ? "\xC3\xA9\n" : "\x82\n") << name;
+        destroy(loaded);
+    }
+}
+
 // ---- memo ----
 
 TEST_F(EditorTest, MemoExchangesItsTextAndLeavesTabToTheDialog) {
