@@ -1,0 +1,123 @@
+// Loading and saving a 60 KB UTF-8 file in an edit window (German text with accents
+// and box lines, held in the code page and written back as UTF-8), and the two
+// conversions alone, so that their share of the file work shows.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/globals.h"
+#include "app/program.h"
+#include "driver/globals.h"
+#include "driver/screen.h"
+#include "editor/commands.h"
+#include "editor/edit_window.h"
+#include "editor/file_editor.h"
+#include "editor/globals.h"
+#include "foundation/globals.h"
+#include "foundation/memory.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using namespace ks;
+
+class BenchProgram : public Program {
+public:
+    BenchProgram() { initProgram(); }
+};
+
+// About 60 KB of UTF-8.
+std::string utf8Text() {
+    const std::string line = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln: \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x84\xC3\x96\xC3\x9C "
+                             "\xC3\xA9\xC3\xA8 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 plain words follow here.\n";
+    std::string t;
+    while (t.size() + line.size() <= 60 * 1024) t += line;
+    return t;
+}
+
+struct Machine {
+    BenchProgram* program = nullptr;
+    EditWindow* window = nullptr;
+    std::string folder;
+    std::string error;
+    std::string text = utf8Text();
+
+    Machine() {
+        maxHeapSize = 0x2000;
+        initMemory();
+        platform::display::setAdapter(platform::display::Adapter::Vga);
+        platform::dos::setParameters("/bench", {});
+        resetScreenForTests();
+        if (!openScreen(error)) return;
+        char tmpl[] = "/tmp/ks-utf8-bench.XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        if (dir == nullptr) {
+            error = "no temporary folder";
+            return;
+        }
+        folder = dir;
+        std::ofstream(folder + "/text.txt", std::ios::binary) << text;
+        platform::dos::configureDrives("C=" + folder, folder, "");
+        editorDialog = [](int16_t, void*) -> uint16_t { return Command::Cancel; };
+        editorFlags = 0;
+        program = new BenchProgram;
+        window = openEditor("C:\\text.txt", true);
+        if (window == nullptr) error = "the file did not open";
+        else if (window->editor->rawBytes) error = "the file was not taken as UTF-8";
+    }
+    ~Machine() { std::filesystem::remove_all(folder); }
+};
+
+Machine& machine() {
+    static Machine m;
+    return m;
+}
+
+void BM_LoadUtf8File(benchmark::State& state) {
+    Machine& m = machine();
+    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    bool loaded = true;
+    for (auto _ : state) loaded = loaded && m.window->editor->loadFile();
+    if (!loaded || m.window->editor->rawBytes) state.SkipWithError("the file did not load as UTF-8");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m.text.size()));
+}
+BENCHMARK(BM_LoadUtf8File)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveUtf8File(benchmark::State& state) {
+    Machine& m = machine();
+    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    bool saved = true;
+    for (auto _ : state) saved = saved && m.window->editor->saveFile();
+    std::ifstream f(m.folder + "/text.txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!saved || written != m.text) state.SkipWithError("the file was not saved unchanged");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m.text.size()));
+}
+BENCHMARK(BM_SaveUtf8File)->Unit(benchmark::kMicrosecond);
+
+void BM_Utf8ToHeld(benchmark::State& state) {
+    const std::string text = utf8Text();
+    std::string held;
+    bool bom = false;
+    for (auto _ : state) benchmark::DoNotOptimize(platform::textfile::utf8ToHeld(text, held, bom));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_Utf8ToHeld)->Unit(benchmark::kMicrosecond);
+
+void BM_HeldToUtf8(benchmark::State& state) {
+    const std::string text = utf8Text();
+    std::string held;
+    bool bom = false;
+    platform::textfile::utf8ToHeld(text, held, bom);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::textfile::heldToUtf8(held));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_HeldToUtf8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
