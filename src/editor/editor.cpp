@@ -501,13 +501,21 @@ bool Editor::insertFrom(Editor* editor) {
 
 void Editor::setRawBytes(bool enable) {
     if (rawBytes == enable) return;
-    std::string t = text();
-    t = enable ? platform::textfile::heldToUtf8(t) : platform::textfile::bytesToHeld(t);
+    auto convert = [enable](const std::string& t) {
+        return enable ? platform::textfile::heldToUtf8(t) : platform::textfile::bytesToHeld(t);
+    };
+    const std::string all = text();
+    const std::string before = convert(all.substr(0, selStart));
+    const std::string selected = convert(all.substr(selStart, selEnd - selStart));
+    const std::string converted = before + selected + convert(all.substr(selEnd));
     rawBytes = enable;
-    // A text that no longer fits (bytes grow as UTF-8) is dropped: this is only done
-    // to the clipboard, whose text is a copy.
+    // The selection stays selected. A text that no longer fits (bytes grow as UTF-8)
+    // is dropped: this is only done to the clipboard, whose text is a copy.
     setBufLen(0);
-    if (!insertText(t.data(), static_cast<uint32_t>(t.size()), false)) setBufLen(0);
+    if (insertText(converted.data(), static_cast<uint32_t>(converted.size()), false))
+        setSelect(static_cast<uint16_t>(before.size()), static_cast<uint16_t>(before.size() + selected.size()), false);
+    else
+        setBufLen(0);
     if (owner != nullptr) message(owner, EventKind::BroadcastEvent, Command::UpdateTitle, nullptr);
 }
 

@@ -559,6 +559,7 @@ TEST_F(FileEditorTest, TheClipboardBetweenUtf8AndByteFiles) {
     b->editor->setSelect(2, 8, false);  // the euro sign, a space and u umlaut
     command(b->editor, ShellCommand::Copy);
     EXPECT_TRUE(clipboard->rawBytes);
+    EXPECT_EQ(clipboard->text(), "\xE2\x82\xAC \xC3\xBC");  // the copy replaced the one before
     b->editor->setCurPtr(0, 0);
     command(b->editor, ShellCommand::Paste);
     EXPECT_EQ(b->editor->text(), "\xE2\x82\xAC \xC3\xBC\xC3\xA4\xE2\x82\xAC \xC3\xBC\n");
