@@ -149,7 +149,7 @@ std::string commandLinePath(std::string arg) {
     std::replace(arg.begin(), arg.end(), '/', '\\');
     if (folder && arg.back() != '\\') arg += '\\';
     if (folder) arg += "*.*";
-    return arg.substr(0, maxPathLength);
+    return arg;
 }
 
 }  // namespace
@@ -159,6 +159,11 @@ void DemoApp::openCommandLine() {
         const std::string param = platform::dos::paramStr(i);
         if (param.empty() || (i == 1 && isScreenOption(param))) continue;
         const std::string arg = commandLinePath(param);
+        // A name whose full path does not fit is refused, never cut into another file's.
+        if (!platform::dos::pathFits(arg)) {
+            pathTooLongBox(platform::dos::fexpand(arg));
+            continue;
+        }
         if (arg.find_first_of("?*") != std::string::npos)
             fileOpen(arg);
         else

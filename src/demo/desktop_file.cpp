@@ -18,6 +18,7 @@
 #include "foundation/memory_stream.h"
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
+#include "stddlg/path_functions.h"
 #include "foundation/type_ids.h"
 #include "views/group.h"
 #include "views/list_pane.h"
@@ -119,7 +120,15 @@ void writeDesktop(Stream& s) {
     storeHistory(s);
 }
 
+// Whether the desktop file's full name fits a path; the user is told when it does not.
+static bool desktopPathFits() {
+    if (dos::pathFits(desktopFileName)) return true;
+    pathTooLongBox(dos::fexpand(desktopFileName));
+    return false;
+}
+
 bool saveDesktop() {
+    if (!desktopPathFits()) return false;
     dos::SafeReplace file;
     const uint16_t created = file.begin(desktopFileName);
     if (lowMemory()) {
@@ -147,6 +156,7 @@ bool saveDesktop() {
 }
 
 bool retrieveDesktop() {
+    if (!desktopPathFits()) return false;
     BufferedStream s(desktopFileName, FileMode::OpenRead, desktopBufferSize);
     return retrieveDesktop(s);
 }

@@ -139,6 +139,9 @@ uint16_t editorDialogCallback(int16_t kind, void* info) {
             return messageBox("Search string not found.", errorBox);
         case EditorDialogKind::Replace:
             return info != nullptr ? runDialog(createReplaceDialog(), info) : Command::Cancel;
+        case EditorDialogKind::PathTooLong:
+            pathTooLongBox(fileNameOf(info));
+            return Command::OK;
         case EditorDialogKind::ReplacePrompt:
             return messageBoxRect(replacePromptBounds(packedY(info)), "Replace this occurence?", {}, questionBox);
         default:

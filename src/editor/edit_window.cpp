@@ -74,7 +74,7 @@ void EditWindow::sizeLimits(Point& min, Point& max) {
 
 EditWindow* openEditor(std::string_view fileName, bool visible) {
     if (application == nullptr || desktop == nullptr) return nullptr;
-    auto* w = new EditWindow(desktop->getExtent(), fileName.substr(0, platform::dos::MaxPath), 0);
+    auto* w = new EditWindow(desktop->getExtent(), fileName, 0);
     if (application->approveView(w) == nullptr) return nullptr;
     if (!visible) w->hide();
     desktop->insert(w);

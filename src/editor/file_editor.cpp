@@ -39,8 +39,16 @@ bool readWhole(int handle, uint32_t size, std::string& bytes) {
     return size == 0 || (dos::readFile(handle, bytes.data(), size, done) == dos::DosError::None && done == size);
 }
 
-std::string expandName(std::string_view name) {
-    return dos::fexpand(std::string(name.substr(0, maxFileName))).substr(0, maxFileName);
+// The full name of a file, or false (and the user told) when it does not fit the 255
+// characters a path may hold: a name cut to fit would be another file's.
+bool expandName(std::string_view name, std::string& expanded) {
+    std::string full = dos::fexpand(std::string(name));
+    if (full.size() > maxFileName) {
+        editorDialog(EditorDialogKind::PathTooLong, &full);
+        return false;
+    }
+    expanded = std::move(full);
+    return true;
 }
 
 }  // namespace
@@ -61,11 +69,10 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
                        PositionIndicator* aIndicator, std::string_view aFileName)
     : Editor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
     startBuffer();
-    aFileName = aFileName.substr(0, maxFileName);
     lfLineEnds = true;  // a new file is UTF-8 with LF line ends
     if (!aFileName.empty()) {
-        fileName = expandName(aFileName);
-        if (isValid) isValid = loadFile();
+        if (!expandName(aFileName, fileName)) isValid = false;
+        else if (isValid) isValid = loadFile();
     }
 }
 
@@ -90,6 +97,12 @@ FileEditor::FileEditor(Stream& s) : Editor(s, DeferBuffer{}) {
     // A text edited as bytes stays so; text stored as the code page's is read again
     // as its file now is.
     rawBytes = storedAsBytes && !fileName.empty();
+    // A stored name that would reach past 255 characters here opens nothing.
+    if (!fileName.empty() && !dos::pathFits(fileName)) {
+        std::string full = dos::fexpand(fileName);
+        editorDialog(EditorDialogKind::PathTooLong, &full);
+        isValid = false;
+    }
     // An editor stored without a file name held new text, which is not stored: it comes
     // back as an empty Untitled editor, not as a failed read of no file.
     if (isValid && !fileName.empty()) isValid = loadFile();
@@ -253,10 +266,10 @@ bool FileEditor::save() { return fileName.empty() ? saveAs() : saveFile(); }
 bool FileEditor::saveAs() {
     std::string name = fileName;
     if (editorDialog(EditorDialogKind::SaveAs, &name) == Command::Cancel) return false;
-    const std::string newName = expandName(name);
+    const std::string oldName = fileName;
+    if (!expandName(name, fileName)) return false;
     // What the editor knows of its old file says nothing about another one.
-    if (newName != fileName) diskStampKnown = false;
-    fileName = newName;
+    if (fileName != oldName) diskStampKnown = false;
     message(owner, EventKind::BroadcastEvent, Command::UpdateTitle, nullptr);
     const bool result = saveFile();
     // The clipboard can be saved to a file but keeps no name.

@@ -28,6 +28,7 @@ class Editor;
 //                  anything else skips
 //   ChangedOnDisk  std::string* naming the file, changed by another program since the
 //                  editor read or wrote it; only Yes saves over it
+//   PathTooLong    std::string* the full name, longer than a path may be; answers OK
 namespace EditorDialogKind {
 constexpr int16_t OutOfMemory = 0;
 constexpr int16_t ReadError = 1;
@@ -41,6 +42,7 @@ constexpr int16_t SearchFailed = 8;
 constexpr int16_t Replace = 9;
 constexpr int16_t ReplacePrompt = 10;
 constexpr int16_t ChangedOnDisk = 11;
+constexpr int16_t PathTooLong = 12;
 }  // namespace EditorDialogKind
 
 // The search options and the backup switch, as bits of editorFlags.

@@ -315,8 +315,16 @@ bool configureDrives(const std::string& spec, const std::string& startDirectory,
         int d = std::toupper(static_cast<unsigned char>(item[0])) - 'A';
         std::string resolved;
         struct stat st;
-        if (!realPath(item.substr(2), resolved) || ::stat(resolved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            note(item.substr(2) + " is not a folder");
+        // A folder that is missing, or not a folder, is an error: skipping it would
+        // leave the letter (C: above all) on the whole file system.
+        if (::stat(item.substr(2).c_str(), &st) != 0) {
+            note("\"" + item + "\": " + item.substr(2) + " does not exist");
+            good = false;
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode) || !realPath(item.substr(2), resolved)) {
+            note("\"" + item + "\": " + item.substr(2) + " is not a folder");
+            good = false;
             continue;
         }
         drives[d].mapped = true;
@@ -460,8 +468,19 @@ std::string fexpand(const std::string& input) {
     std::string out = std::string(1, char('A' + d)) + ":";
     if (parts.empty()) out += "\\";
     for (const auto& c : parts) out += "\\" + c;
-    if (out.size() > size_t(MaxPath)) out.resize(size_t(MaxPath));
+    // Never cut: a cut path names another file. One too long stays too long, and every
+    // operation on it is refused.
     return out;
+}
+
+bool pathFits(const std::string& path) { return fexpand(path).size() <= size_t(MaxPath); }
+
+std::string shortenedPath(const std::string& path, size_t width) {
+    if (path.size() <= width || width < 8) return path;
+    // The drive and the first folders, then the end, where the name is.
+    const size_t head = width / 3;
+    const size_t tail = width - head - 3;
+    return path.substr(0, head) + "..." + path.substr(path.size() - tail);
 }
 
 void fsplit(const std::string& path, std::string& dir, std::string& name, std::string& ext) {

@@ -83,8 +83,9 @@ constexpr uint8_t AnyFile = 0x3F;
 // `drivesSpec` ("D=/mnt/usb;H=/home/ann", as KSDEMO_DRIVES), the program's folder
 // (`programFolder`, a host path) to the highest free letter read-only if no drive
 // reaches it, and makes `startDirectory` (a host path) current: its drive becomes the
-// current drive, or C:\ when no drive holds it. Folders that do not exist are skipped.
-// Returns false (with a message) for a malformed spec; the valid entries still apply.
+// current drive, or C:\ when no drive holds it. Returns false (with a message naming
+// each wrong entry) for a malformed entry or one whose folder does not exist or is not
+// a folder; the valid entries still apply, but the caller is to refuse to run.
 bool configureDrives(const std::string& drivesSpec, const std::string& startDirectory,
                      const std::string& programFolder, std::string* message = nullptr);
 // configureDrives from KSDEMO_DRIVES, the host's current directory and /proc/self/exe.
@@ -117,8 +118,14 @@ uint16_t removeDirectory(const std::string& path);
 // The full form of a path: drive letter upper-cased, "/" made "\", relative to the
 // current directory of its drive (or of the current drive), "." and ".." resolved
 // (".." never above the root), doubled separators collapsed; a trailing "\" is kept
-// only for a root. Name case is kept. Cut to 255 characters.
+// only for a root. Name case is kept. Never cut: a result longer than 255 characters is
+// refused by every operation (see pathFits).
 std::string fexpand(const std::string& path);
+// Whether a path, once expanded, fits the 255 characters a path may hold.
+bool pathFits(const std::string& path);
+// A path for a message: at most `width` characters, its middle replaced by "..." when
+// it is longer (the drive and first folders, and the end with the name, stay).
+std::string shortenedPath(const std::string& path, size_t width);
 // Splits at the last "\" (or ":"): directory with its trailing "\" (possibly with
 // drive), name, and extension from the last "." of the name on (with the ".").
 // A name that starts with "." and has no other dot has no extension.

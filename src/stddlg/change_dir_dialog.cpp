@@ -79,7 +79,11 @@ void ChangeDirDialog::handleEvent(Event& e) {
 
 bool ChangeDirDialog::valid(uint16_t command) {
     if (command != Command::OK) return true;
-    const std::string path = withoutTrailingBackslash(dos::fexpand(dirInput->text()).substr(0, maxPathLength));
+    const std::string path = withoutTrailingBackslash(dos::fexpand(dirInput->text()));
+    if (path.size() > maxPathLength) {
+        pathTooLongBox(path);
+        return false;
+    }
     if (path.size() < 2 || path[1] != ':' || dos::changeDirectory(path) != dos::DosError::None) {
         messageBox("Invalid directory.", MessageBoxFlag::Error | MessageBoxFlag::OKButton);
         return false;

@@ -102,7 +102,9 @@ std::string FileDialog::getFileName() {
 }
 
 void FileDialog::getData(void* rec) {
-    const std::string s = getFileName().substr(0, maxPathLength);
+    // A name that does not fit is never cut into another file's name: none is given.
+    std::string s = getFileName();
+    if (s.size() > maxPathLength) s.clear();
     auto* r = static_cast<uint8_t*>(rec);
     r[0] = static_cast<uint8_t>(s.size());
     std::memcpy(r + 1, s.data(), s.size());
@@ -132,15 +134,25 @@ bool FileDialog::valid(uint16_t command) {
         }
         return true;
     };
+    // A path that does not fit is refused, never cut: only the folder of a pattern has
+    // to fit, since the pattern itself names no file.
+    auto checkLength = [&](const std::string& path) {
+        if (withoutTrailingBackslash(path).size() <= maxPathLength) return true;
+        pathTooLongBox(path);
+        fileName->select();
+        return false;
+    };
     if (isWild(name)) {
         std::string dir, nm, ext;
         dos::fsplit(name, dir, nm, ext);
-        if (!checkPath(dir)) return false;
+        if (!checkLength(dir) || !checkPath(dir)) return false;
         setDirectory(dir);
         wildCard = nm + ext;
     } else if (isDir(name)) {
         if (!checkPath(name)) return false;
         setDirectory(name.back() == '\\' ? name : name + '\\');
+    } else if (!checkLength(name)) {
+        return false;
     } else if (validFileName(name)) {
         return true;
     } else {

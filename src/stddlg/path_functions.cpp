@@ -1,5 +1,8 @@
 #include "stddlg/path_functions.h"
 
+#include <algorithm>
+
+#include "dialogs/message_box.h"
 #include "platform/dos.h"
 
 namespace ks {
@@ -10,9 +13,21 @@ namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool hasIllegalChar(std::string_view s) {
-    static constexpr std::string_view illegal = "\x0C;,=+<>|\"[] ";
-    return s.find_first_of(illegal) != std::string_view::npos;
+// On this host a name may hold anything but a control character: blanks, commas, "+"
+// and "=" are ordinary characters of Linux file names.
+bool hasControlChar(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+// A ":" belongs only after the drive letter at the start.
+bool colonOutOfPlace(std::string_view s) {
+    const size_t colon = s.find(':');
+    if (colon == std::string_view::npos) return false;
+    const bool driveColon = colon == 1 && upper(s[0]) >= 'A' && upper(s[0]) <= 'Z';
+    return !driveColon || s.find(':', colon + 1) != std::string_view::npos;
 }
 
 }  // namespace
@@ -40,10 +55,11 @@ bool pathValid(const std::string& path) {
 }
 
 bool validFileName(const std::string& name) {
+    if (hasControlChar(name) || colonOutOfPlace(name) || isWild(name)) return false;
     std::string dir, nm, ext;
     dos::fsplit(name, dir, nm, ext);
-    if (!dir.empty() && !pathValid(dir)) return false;
-    return !hasIllegalChar(nm) && !hasIllegalChar(ext) && !hasIllegalChar(dir);
+    if (nm.empty() && ext.empty()) return false;
+    return dir.empty() || pathValid(dir);
 }
 
 bool isWild(std::string_view s) { return s.find_first_of("?*") != std::string_view::npos; }
@@ -76,6 +92,14 @@ std::string noWildChars(std::string_view s) {
 std::string withoutTrailingBackslash(std::string s) {
     if (s.size() > 3 && s.back() == '\\') s.pop_back();
     return s;
+}
+
+void pathTooLongBox(std::string_view path) {
+    // Two rows of the box's text at most, after "Path too long:".
+    constexpr size_t shownWidth = 60;
+    const std::string shown = dos::shortenedPath(std::string(path), shownWidth);
+    const FormatParam p[] = {shown};
+    messageBox("Path too long: %s", p, MessageBoxFlag::Error | MessageBoxFlag::OKButton);
 }
 
 }  // namespace ks

@@ -15,9 +15,10 @@ constexpr size_t maxPathLength = 255;
 bool driveValid(char letter);
 // Whether a path names an existing directory or drive root.
 bool pathValid(const std::string& path);
-// Whether a name can be a file name: its directory part, if any, must exist, and
-// neither the directory nor the name nor the extension holds a form feed or one of
-// ; , = + < > | " [ ] and the blank.
+// Whether a name can be a file name: its directory part, if any, must exist; it must
+// name something after that directory, and hold no control character, no "?" or "*",
+// and no ":" but the one after a drive letter at its start. Blanks, commas, "+", "="
+// and the like are ordinary characters of file names on this host.
 bool validFileName(const std::string& name);
 // Whether the text holds "?" or "*".
 bool isWild(std::string_view s);
@@ -32,5 +33,10 @@ bool relativePath(std::string& s);
 std::string noWildChars(std::string_view s);
 // A trailing backslash removed when the path is longer than a drive root.
 std::string withoutTrailingBackslash(std::string s);
+
+// Tells the user, in an error box, that a path does not fit the 255 characters a path
+// may hold: "Path too long: NAME", the name shortened in its middle to fit the box.
+// A name is never cut to fit: that would name another file.
+void pathTooLongBox(std::string_view path);
 
 }  // namespace ks

@@ -1,7 +1,7 @@
 # Choosing in the Open dialog: a chosen file opens in an editor titled with its full
-# name; Cancel and Esc open nothing; a name with a blank, a comma or a plus is refused
-# with "Invalid file name." and the dialog stays; the history drop-down (Down in the
-# line, or a click on its icon) offers the names used before.
+# name; Cancel and Esc open nothing; a name with a ":" out of place is refused with
+# "Invalid file name." and the dialog stays; the history drop-down (Down in the line,
+# or a click on its icon) offers the names used before.
 . "$E2E_LIB"
 
 # The dialog: columns 15-63, rows 5-23; the name line on row 8 (text from column 19),
@@ -61,10 +61,10 @@ no_dialog "$KS_DIR/cancel.txt"
 no_dialog "$KS_DIR/esc.txt"
 no_dialog "$KS_DUMP"
 
-# Blanks, commas and plus signs make an invalid name; the error closes with Enter and
-# leaves the dialog open with the name.
+# A ":" that is no drive's makes an invalid name; the error closes with Enter and leaves
+# the dialog open with the name.
 box invalid
-for name in "my file.txt" "a,b.txt" "a+b.txt"; do
+for name in "sub:x.txt" "notes.txt:2"; do
     ks_run invalid proj\\ <<SCRIPT
 key Ctrl+Y
 type $name

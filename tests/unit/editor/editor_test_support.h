@@ -158,6 +158,7 @@ inline uint16_t recordingDialog(int16_t kind, void* info) {
         case EditorDialogKind::SaveUntitled:
         case EditorDialogKind::SaveAs:
         case EditorDialogKind::ChangedOnDisk:
+        case EditorDialogKind::PathTooLong:
             call.name = *static_cast<std::string*>(info);
             break;
         case EditorDialogKind::ReplacePrompt:

@@ -191,6 +191,36 @@ TEST_F(FileEditorTest, ANameIsExpandedToAFullPath) {
     EXPECT_EQ(w->getTitle(80), "C:\\sub\\a.txt");
 }
 
+// A name that reaches past 255 characters opens no window and is never cut into the
+// name of another file, whether it is opened or given by Save as. ("C:\fff...\ab" is
+// exactly 255 characters: cut, the long name would be that file.)
+TEST_F(FileEditorTest, ANameThatDoesNotFitIsRefusedNeverCut) {
+    const std::string folder(249, 'f');
+    std::filesystem::create_directory(dir / folder);
+    writeFile(folder + "/ab", "unrelated");
+    ASSERT_EQ(platform::dos::changeDirectory("C:\\" + folder), 0);
+    const std::string full = "C:\\" + folder + "\\abcdefghij.txt";
+    EXPECT_EQ(openEditor("abcdefghij.txt", true), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::PathTooLong);
+    EXPECT_EQ(dialogs.calls[0].name, full);
+    EXPECT_EQ(windowCount(), 0);
+
+    dialogs.calls.clear();
+    EditWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    type(w->editor, "text");
+    dialogs.answers = {Command::OK};
+    dialogs.saveAsName = "abcdefghij.txt";
+    EXPECT_FALSE(w->editor->saveAs());
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].kind, EditorDialogKind::PathTooLong);
+    EXPECT_EQ(w->editor->fileName, "");
+    EXPECT_TRUE(w->editor->modified);
+    EXPECT_EQ(readFile(folder + "/ab"), "unrelated");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / folder), std::filesystem::directory_iterator()), 1);
+}
+
 // A failed save reports the file, keeps the text modified and leaves the old file.
 TEST_F(FileEditorTest, FailedSavesReportAndKeepTheOldFile) {
     writeFile("KEEP.TXT", "old");

@@ -133,12 +133,39 @@ TEST_F(Drives, ExpandingResolvesRelativeDriveRelativeAndDotDot) {
         {"/home/ann/../bob", "C:\\home\\bob"},
     };
     for (auto c : cases) EXPECT_EQ(ds::fexpand(c.in), c.out) << c.in;
-    std::string longName(300, 'n');
-    std::string e = ds::fexpand("C:\\" + longName);
-    EXPECT_EQ(e.size(), 255u);
+}
+
+// A path that does not fit is never cut into the name of another file: it stays whole
+// and every operation refuses it, so nothing is read or written under a shorter name.
+TEST_F(Drives, APathLongerThan255IsRefusedNeverCut) {
+    const std::string folder(240, 'f');
+    fs::create_directories(box / folder);
+    writeText(box / folder / "ab", "unrelated");
+    ASSERT_EQ(ds::changeDirectory("C:\\" + folder), 0);
+    // "C:\fff...\ab" fits; with "abcdefghij.txt" after the folder it is 258 characters.
+    const std::string e = ds::fexpand("abcdefghij.txt");
+    EXPECT_EQ(e, "C:\\" + folder + "\\abcdefghij.txt");
+    EXPECT_FALSE(ds::pathFits("abcdefghij.txt"));
+    EXPECT_TRUE(ds::pathFits("ab"));
     std::string host;
-    EXPECT_EQ(ds::hostPath("C:\\" + std::string(260, 'q'), host), ds::DosError::None);  // cut to 255 first
-    EXPECT_EQ(host.size(), box.string().size() + 253);
+    EXPECT_EQ(ds::hostPath("abcdefghij.txt", host), ds::DosError::PathNotFound);
+    int h = -1;
+    EXPECT_EQ(ds::openFile("abcdefghij.txt", ds::OpenMode::Read, h), ds::DosError::PathNotFound);
+    EXPECT_EQ(ds::createFile("abcdefghij.txt", 0, h), ds::DosError::PathNotFound);
+    ds::SafeReplace r;
+    EXPECT_EQ(r.begin("abcdefghij.txt"), ds::DosError::PathNotFound);
+    EXPECT_EQ(readText(box / folder / "ab"), "unrelated");
+    EXPECT_EQ(std::distance(fs::directory_iterator(box / folder), fs::directory_iterator()), 1);
+}
+
+TEST(Paths, ShortenedForAMessageKeepsBothEnds) {
+    EXPECT_EQ(ds::shortenedPath("C:\\short.txt", 60), "C:\\short.txt");
+    const std::string longPath = "C:\\" + std::string(300, 'd') + "\\notes.txt";
+    const std::string s = ds::shortenedPath(longPath, 60);
+    EXPECT_EQ(s.size(), 60u);
+    EXPECT_EQ(s.substr(0, 3), "C:\\");
+    EXPECT_NE(s.find("..."), std::string::npos);
+    EXPECT_EQ(s.substr(s.size() - 10), "\\notes.txt");
 }
 
 TEST(Paths, SplitIntoDirectoryNameAndExtension) {
@@ -275,6 +302,24 @@ TEST_F(Drives, StartOutsideEveryDriveBeginsAtCRootAndProgramFolderGetsZ) {
     EXPECT_FALSE(ds::configureDrives("D=" + (base / "usb").string() + ";nonsense", "/", ""));
     EXPECT_TRUE(ds::driveValid('D'));
     EXPECT_EQ(ds::driveRoot('C'), "/");
+}
+
+// Every entry must name an existing folder: a missing folder or a file is refused like a
+// malformed entry (the caller then refuses to run), never skipped, since a skipped C=
+// would leave the whole file system reachable.
+TEST_F(Drives, AnEntryThatIsNoFolderIsRefusedByName) {
+    const std::string file = (base / "outside" / "secret.txt").string();
+    const struct { std::string spec; std::string named; } cases[] = {
+        {"C=/no/such/folder", "C=/no/such/folder"},
+        {"C=" + file, "C=" + file},
+        {"C=" + box.string() + ";D=/no/such/folder", "D=/no/such/folder"},
+        {"C=" + box.string() + ";nonsense", "nonsense"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_FALSE(ds::configureDrives(c.spec, box.string(), "", &message)) << c.spec;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
 }
 
 struct HookLog {

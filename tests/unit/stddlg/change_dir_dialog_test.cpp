@@ -135,6 +135,21 @@ TEST_F(ChangeDirTest, OkChangesDirectoryOrSaysInvalid) {
     EXPECT_EQ(dos::currentDirectory(), "C:\\work\\sub");
 }
 
+// A directory name that reaches past 255 characters is refused, never cut: the cut name
+// would be "abcdef", another directory that exists.
+TEST_F(ChangeDirTest, ADirectoryThatDoesNotFitIsRefusedNeverCut) {
+    const std::string folder(240, 'f');
+    fs::create_directories(box / "work" / folder / "abcdef");
+    ASSERT_EQ(dos::changeDirectory("C:\\work\\" + folder), 0);
+    open();
+    dlg->dirInput->setText("abcdefghij");
+    EXPECT_FALSE(dlg->valid(Command::OK));
+    ASSERT_EQ(app->messages.size(), 1u);
+    EXPECT_EQ(app->messages[0].substr(0, 22), "Error: Path too long: ");
+    EXPECT_EQ(app->messages[0].substr(app->messages[0].size() - 11), "\\abcdefghij");
+    EXPECT_EQ(dos::currentDirectory(), "C:\\work\\" + folder);
+}
+
 TEST_F(ChangeDirTest, RunsModallyAndChdirButtonIsDefaultInTheTree) {
     fs::create_directories(box / "work" / "deep");
     open();

@@ -116,25 +116,65 @@ TEST_F(FileDialogTest, NamesAreCompletedFromThePattern) {
     EXPECT_EQ(dlg->getFileName(), "C:\\work\\README");  // no trailing dot
 }
 
-TEST_F(FileDialogTest, InvalidFileNamesAreRefused) {
+// Blanks, commas, "+" and "=" are ordinary characters of Linux file names; only a
+// control character, a drive letter or ":" out of place is refused.
+TEST_F(FileDialogTest, LinuxNamesAreChosenAndOnlyTrulyBadOnesRefused) {
     open();
-    for (const char* bad : {"my file.txt", "a,b.txt", "a+b.txt", "x.t+t", "semi;colon"}) {
+    const struct { const char* typed; const char* chosen; } good[] = {
+        {"my notes.txt", "C:\\work\\my notes.txt"},
+        {"  my notes.txt  ", "C:\\work\\my notes.txt"},  // the typed line's own blanks go
+        {"a,b.txt", "C:\\work\\a,b.txt"},
+        {"c++.txt", "C:\\work\\c++.txt"},
+        {"x=1.txt", "C:\\work\\x=1.txt"},
+        {"semi;colon [1].txt", "C:\\work\\semi;colon [1].txt"},
+        {"C:\\work\\new-file.c", "C:\\work\\new-file.c"},
+    };
+    for (const auto& g : good) {
+        app->messages.clear();
+        EXPECT_TRUE(accept(g.typed)) << g.typed;
+        EXPECT_TRUE(app->messages.empty()) << g.typed;
+        uint8_t rec[256];
+        dlg->getData(rec);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), g.chosen);
+    }
+    for (const char* bad : {"tab\there.txt", "bell\x07.txt", "del\x7F.txt", "a:b.txt", "sub\\C:x.txt"}) {
         app->messages.clear();
         EXPECT_FALSE(accept(bad)) << bad;
         ASSERT_EQ(app->messages.size(), 1u) << bad;
         EXPECT_EQ(app->messages[0], "Error: Invalid file name.");
     }
-    app->messages.clear();
-    EXPECT_TRUE(accept("good.txt"));
-    EXPECT_TRUE(accept("new-file.c"));
-    EXPECT_TRUE(app->messages.empty());
     // Cancel and Clear are always accepted.
-    EXPECT_TRUE(accept("bad name.txt", Command::Cancel));
-    EXPECT_TRUE(accept("bad name.txt", Command::FileClear));
+    EXPECT_TRUE(accept("bad\x01name.txt", Command::Cancel));
+    EXPECT_TRUE(accept("bad\x01name.txt", Command::FileClear));
+}
+
+// In a folder whose full name is long, a name that would reach past 255 characters is
+// refused with the name shortened for the box; it is never cut into another file's name.
+// ("C:\work\fff...\ab" is exactly 255 characters.) A pattern names no file: only its
+// folder has to fit.
+TEST_F(FileDialogTest, ANameThatDoesNotFitIsRefusedNeverCut) {
+    const std::string folder(244, 'f');
+    fs::create_directories(box / "work" / folder);
+    stddlg_test::writeFile(box / "work" / folder / "ab");
+    ASSERT_EQ(platform::dos::changeDirectory("C:\\work\\" + folder), 0);
+    open();
+    app->messages.clear();
+    EXPECT_FALSE(accept("*.*", Command::FileInit));
+    EXPECT_TRUE(app->messages.empty());
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ab", "..\\"}));
+    EXPECT_FALSE(accept("abcdefghij.txt"));
+    ASSERT_EQ(app->messages.size(), 1u);
+    const std::string& m = app->messages[0];
+    EXPECT_EQ(m.substr(0, 26), "Error: Path too long: C:\\w");
+    EXPECT_NE(m.find("..."), std::string::npos);
+    EXPECT_EQ(m.substr(m.size() - 15), "\\abcdefghij.txt");
+    EXPECT_LE(m.size(), std::string("Error: Path too long: ").size() + 60);
+    // A name that fits is taken as it is; the record never holds a cut name.
+    EXPECT_TRUE(accept("ab"));
     uint8_t rec[256];
-    dlg->fileName->setText("good.txt");
+    dlg->fileName->setText("abcdefghij.txt");
     dlg->getData(rec);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), "C:\\work\\good.txt");
+    EXPECT_EQ(rec[0], 0);
 }
 
 TEST_F(FileDialogTest, InfoPaneShowsSizeDateAndTwelveHourTime) {
@@ -283,9 +323,10 @@ TEST_F(FileDialogTest, UnusualNamesAreListedAndShownCleanly) {
     for (int16_t i = 0; i < dlg->fileList->range; ++i) dlg->fileList->focusItem(i);
     dlg->fileList->focusItem(static_cast<int16_t>(std::find(names.begin(), names.end(), longName) - names.begin()));
     EXPECT_EQ(FileInfoPane::infoLine(pane()->searchRecord).substr(0, 16), " " + std::string(12, 'n') + " 0 ");
-    // A name with a blank is listed but cannot be chosen.
-    EXPECT_FALSE(accept("with blank.txt"));
-    EXPECT_EQ(app->messages.back(), "Error: Invalid file name.");
+    // A name with a blank is listed and can be chosen.
+    app->messages.clear();
+    EXPECT_TRUE(accept("with blank.txt"));
+    EXPECT_TRUE(app->messages.empty());
     // An unreadable directory: entering it either lists what can be read or only "..".
     EXPECT_FALSE(accept("locked"));
     EXPECT_EQ(toString(dlg->directory), "C:\\work\\locked\\");
