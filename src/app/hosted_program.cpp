@@ -19,13 +19,13 @@ namespace {
 
 // Starts the graphics screen ahead of the host: the host options are taken off the
 // command line as the host will take them, the adapter is read from the environment.
-// Bad host options are left for the host's start-up to report.
+// Bad host options and an unknown adapter are left for the host's start-up to report.
 bool startScreenBeforeHost(int argc, char** argv, std::string& error) {
     std::vector<std::string> args(argv, argv + argc);
     platform::host::Options options;
     std::string optionError;
     if (!platform::host::parseOptions(args, options, optionError)) return true;
-    platform::display::configureAdapterFromEnvironment();
+    if (!platform::display::configureAdapterFromEnvironment()) return true;
     platform::dos::setParameters(argc > 0 ? argv[0] : "",
                                  std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
     return openScreen(error);
@@ -64,8 +64,7 @@ int startHostedProgram(int argc, char** argv) {
     platform::host::setProgramName(programNameFrom(argc > 0 ? argv[0] : nullptr));
     std::string error;
     if (!startScreenBeforeHost(argc, argv, error)) {
-        std::printf("%s\n", error.c_str());
-        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     if (!platform::host::startup(argc, argv, error)) {
@@ -79,8 +78,7 @@ int startHostedProgram(int argc, char** argv) {
 
 int runHostedProgram(Application* app) {
     if (!app->screenStartError().empty()) {
-        std::printf("%s\n", app->screenStartError().c_str());
-        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", app->screenStartError().c_str());
         return 1;
     }
     app->run();

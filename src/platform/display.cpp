@@ -47,13 +47,15 @@ bool dimensions(uint16_t m, int& w, int& h) {
 Adapter adapter() { return currentAdapter; }
 void setAdapter(Adapter a) { currentAdapter = a; }
 
-void configureAdapterFromEnvironment() {
+bool configureAdapterFromEnvironment() {
     const char* v = std::getenv("KSDEMO_ADAPTER");
     std::string s = v ? v : "";
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (s == "ega") currentAdapter = Adapter::Ega;
     else if (s == "none") currentAdapter = Adapter::None;
-    else currentAdapter = Adapter::Vga;
+    else if (s.empty() || s == "vga") currentAdapter = Adapter::Vga;
+    else return false;
+    return true;
 }
 
 bool modeSupported(uint16_t m) {

@@ -29,8 +29,9 @@ enum class Adapter { Vga, Ega, None };
 
 Adapter adapter();
 void setAdapter(Adapter a);
-// Reads KSDEMO_ADAPTER ("vga", "ega", "none"; anything else or unset: vga).
-void configureAdapterFromEnvironment();
+// Reads KSDEMO_ADAPTER ("vga", "ega", "none", without regard to case; unset or empty:
+// vga). False for any other value, which leaves the adapter as it was.
+bool configureAdapterFromEnvironment();
 
 // Whether the adapter supports a mode (text mode always).
 bool modeSupported(uint16_t mode);

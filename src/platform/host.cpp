@@ -111,6 +111,17 @@ void writeExitOutputs() {
 
 void shutdownAtExit() { shutdown(); }
 
+// A script that stopped at a command it could not deliver (a mouse position off the
+// screen) ends the run as a script that cannot be read does: its line on standard
+// error, nothing else written, exit code 2.
+void endIfScriptFailed() {
+    if (script::failed().empty()) return;
+    std::fprintf(stderr, "ksdemo: %s: %s\n", hostOptions.scriptFile.c_str(), script::failed().c_str());
+    std::fflush(nullptr);
+    if (backend) backend->close();
+    std::_Exit(2);
+}
+
 }  // namespace
 
 bool parseOptions(std::vector<std::string>& args, Options& options, std::string& error) {
@@ -173,7 +184,10 @@ bool startup(int argc, char** argv, std::string& error) {
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string exePath = n > 0 ? std::string(exe, size_t(n)) : (argc > 0 ? argv[0] : "");
 
-    display::configureAdapterFromEnvironment();
+    if (!display::configureAdapterFromEnvironment()) {
+        error = "KSDEMO_ADAPTER must be vga, ega or none, not \"" + dos::getEnv("KSDEMO_ADAPTER") + "\"";
+        return false;
+    }
     if (!timer::startClockFromEnvironment(opts.headless)) {
         error = "KSDEMO_NOW must look like 2024-05-17T09:30:00";
         return false;
@@ -289,6 +303,7 @@ void idleWait() {
     const bool presented = presentIfChanged(true);
     const bool animating = presented || std::exchange(pacedIdleRequested, false);
     bool delivered = script::detail::step();
+    endIfScriptFailed();
     if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
     if (!delivered) {
         if (timer::isVirtualClock()) timer::advance(PacingIntervalMs * 1000ull);
@@ -374,6 +389,7 @@ void delay(unsigned ms) {
     if (isVirtualClock()) {
         advance(uint64_t(ms) * 1000);
         script::detail::step();
+        host::endIfScriptFailed();
         host::poll();
         host::scriptDoneAtDelay = script::active() && script::finished();
         return;
@@ -385,6 +401,7 @@ void delay(unsigned ms) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, host::PacingIntervalMs)));
         script::detail::step();
+        host::endIfScriptFailed();
         host::poll();
     }
     host::poll();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -55,6 +56,31 @@ bool parseInt(const std::string& s, long lo, long hi, int& out) {
     return true;
 }
 
+// The first byte of a line that is not text: a control character (the tab aside), a
+// C1 control or a malformed UTF-8 sequence. npos when the line is all text.
+size_t firstBadByte(const std::string& line) {
+    for (size_t i = 0; i < line.size();) {
+        const size_t at = i;
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\t') || b == 0x7F) return at;
+            ++i;
+            continue;
+        }
+        const int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || at + size_t(extra) >= line.size()) return at;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(line[at + size_t(k)]) & 0xC0) != 0x80) return at;
+        size_t j = at;
+        const char32_t u = decodeUtf8(line, j);
+        // Overlong forms, surrogates and the C1 controls are not text either.
+        const char32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+        if (u < least || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF || (u >= 0x80 && u < 0xA0)) return at;
+        i = j;
+    }
+    return std::string::npos;
+}
+
 // ---- the player ----
 std::vector<Command> commands;
 size_t nextCommand = 0;
@@ -67,6 +93,7 @@ std::vector<uint8_t> typeQueue;  // characters of a `type` still to come
 size_t typePos = 0;
 int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
 CellSource cellSource = nullptr;
+std::string failure;  // why the script stopped at a command it could not deliver
 
 constexpr uint8_t LockBits = keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
 
@@ -128,6 +155,28 @@ void pixelFor(const Command& c, int& x, int& y) {
         x = c.x * 8 + 4;
         y = c.y * gridFontHeight + gridFontHeight / 2;
     }
+}
+
+const char* mouseVerb(Command::Kind k) {
+    switch (k) {
+    case Command::Kind::Click: return "click";
+    case Command::Kind::Press: return "press";
+    case Command::Kind::Release: return "release";
+    default: return "move";
+    }
+}
+
+// A mouse command aims inside the screen the program has set: the size is known only
+// then, so the position is checked when the command is delivered. Empty when it is on
+// the screen, else the reason.
+std::string offScreen(const Command& c) {
+    const bool graphics = display::isGraphicsMode();
+    const int width = c.pixel ? (graphics ? display::width() : gridColumns * 8) : gridColumns;
+    const int height = c.pixel ? (graphics ? display::height() : gridRows * gridFontHeight) : gridRows;
+    if (c.x < width && c.y < height) return "";
+    return "line " + std::to_string(c.line) + ": " + mouseVerb(c.kind) + (c.pixel ? " pixel " : " ") +
+           std::to_string(c.x) + " " + std::to_string(c.y) + " lies outside the screen of " + std::to_string(width) +
+           " x " + std::to_string(height) + (c.pixel ? " pixels" : " cells");
 }
 
 void deliverMouse(const Command& c) {
@@ -222,6 +271,12 @@ bool parse(const std::string& text, std::vector<Command>& out, std::string& erro
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Messages quote only text: a stray byte is named by its value, not written out.
+        if (const size_t bad = firstBadByte(line); bad != std::string::npos) {
+            char value[8];
+            std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned char>(line[bad]));
+            return fail("byte " + std::string(value) + " at column " + std::to_string(bad + 1) + " is not text");
+        }
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
         size_t end = line.find_first_of(" \t", start);
@@ -305,6 +360,11 @@ bool parse(const std::string& text, std::vector<Command>& out, std::string& erro
 }
 
 bool loadFile(const std::string& path, std::vector<Command>& out, std::string& error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "is a folder, not a script";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read the script";
@@ -378,6 +438,8 @@ bool finished() {
 
 bool active() { return loaded; }
 
+const std::string& failed() { return failure; }
+
 namespace detail {
 
 void reset() {
@@ -388,10 +450,11 @@ void reset() {
     heldModifiers = 0;
     typeQueue.clear();
     typePos = 0;
+    failure.clear();
 }
 
 bool step() {
-    if (!loaded) return false;
+    if (!loaded || !failure.empty()) return false;
     switch (pending) {
     case Pending::Key:
         if (!keyboard::bufferEmpty()) return false;
@@ -431,7 +494,11 @@ bool step() {
         case Command::Kind::Press:
         case Command::Kind::Move:
         case Command::Kind::Release:
-        case Command::Kind::Wheel: deliverMouse(c); return true;
+        case Command::Kind::Wheel:
+            failure = offScreen(c);
+            if (!failure.empty()) return false;
+            deliverMouse(c);
+            return true;
         case Command::Kind::Wait:
             if (c.ticks == 0) continue;
             // Ticks to microseconds, rounded up.

@@ -87,5 +87,9 @@ void load(std::vector<Command> commands);
 bool finished();
 // Whether a script was loaded at all.
 bool active();
+// Why the script stopped ("line N: ..."), or empty while it runs. A mouse command whose
+// cell or pixel lies outside the screen stops it when it comes to be delivered: the
+// host then reports the line and ends the program with exit code 2.
+const std::string& failed();
 
 }  // namespace platform::script

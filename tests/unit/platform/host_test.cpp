@@ -77,6 +77,7 @@ void startProgram(std::vector<std::string>& args) {
         std::exit(3);
     }
     platform::display::setMode(platform::display::Mode::Vga640x480);
+    platform::script::setGrid(80, 30, 16);
     platform::script::setCellSource(twoCells);
 }
 
@@ -284,6 +285,47 @@ TEST(HostStartup, ABadKsdemoScaleStopsTheStart) {
     EXPECT_FALSE(hs::startup(int(argv.size()), argv.data(), error));
     ::unsetenv("KSDEMO_SCALE");
     EXPECT_EQ(error, "KSDEMO_SCALE must be a whole number from 1 to 8");
+}
+
+// A mouse position off the screen can be known only once the program has set its mode:
+// the run stops at that command with its line on standard error and exit code 2, and
+// writes no screen dump as if it had ended well.
+TEST_F(HeadlessRun, AMousePositionOffTheScreenStopsTheRunWithItsLine) {
+    const struct { const char* script; const char* message; } cases[] = {
+        {"key a\nclick 0 30\n", "line 2: click 0 30 lies outside the screen of 80 x 30 cells"},
+        {"move 79 29\npress pixel 640 0\n", "line 2: press pixel 640 0 lies outside the screen of 640 x 480 pixels"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "off.txt") << c.script;
+        std::string dump = (dir / "end.txt").string();
+        int keys = 0;
+        EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "off.txt").string(), "--dump-text", dump,
+                                dump},
+                               &keys),
+                    testing::ExitedWithCode(2), c.message);
+        EXPECT_FALSE(fs::exists(dump));
+    }
+}
+
+// An adapter the host does not know and a script that is a folder stop the start with a
+// message, instead of running as a VGA card and with an empty script.
+TEST_F(HeadlessRun, AnUnknownAdapterOrAFolderAsScriptStopsTheStart) {
+    const struct { const char* adapter; std::string script; const char* error; } cases[] = {
+        {"cga", "", "KSDEMO_ADAPTER must be vga, ega or none, not \"cga\""},
+        {"vga", dir.string(), "is a folder, not a script"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"ksdemo", "--headless"};
+        if (!c.script.empty()) args.insert(args.end(), {"--script", c.script});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::string error;
+        ::setenv("KSDEMO_ADAPTER", c.adapter, 1);
+        EXPECT_FALSE(hs::startup(int(argv.size()), argv.data(), error));
+        ::unsetenv("KSDEMO_ADAPTER");
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    platform::display::setAdapter(platform::display::Adapter::Vga);
 }
 
 TEST(HostStartup, ParametersSeenByTheProgramAndAnInvalidNow) {

@@ -104,6 +104,11 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
         {"snap a/b\n", "line 1: a snap name cannot hold \"/\""},
         {"type\n", "line 1: type needs a text"},
         {"jump 1\n", "line 1: unknown command jump"},
+        // A byte that is not text is named by its value: the message stays printable.
+        {"key a\nkey \x01\n", "line 2: byte 0x01 at column 5 is not text"},
+        {"type caf\xE9\n", "line 1: byte 0xE9 at column 9 is not text"},
+        {"\n\nclick 1 2\x1B[2J\n", "line 3: byte 0x1B at column 10 is not text"},
+        {"type \xC2\x9B\n", "line 1: byte 0xC2 at column 6 is not text"},
     };
     for (auto b : bad) {
         EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
@@ -257,6 +262,24 @@ TEST_F(Player, WheelMovesToTheCellThenTurnsAndWaitsLikeAClick) {
     EXPECT_EQ(mouseCalls.back().wheel, 1);
     EXPECT_FALSE(sc::detail::step());
     EXPECT_TRUE(sc::finished());
+}
+
+// The last cell and pixel of the screen are reached; one beyond stops the script there,
+// with the line, and nothing of that command is delivered.
+TEST_F(Player, AMousePositionOffTheScreenStopsTheScriptAtItsLine) {
+    play("move 79 29\nmove pixel 639 479\nclick 0 30\nkey a\n");
+    EXPECT_TRUE(sc::detail::step());
+    EXPECT_EQ(mouseCalls.back().y, 29 * 16 + 8);
+    EXPECT_TRUE(sc::detail::step());
+    EXPECT_EQ(mouseCalls.back().x, 639);
+    const size_t before = mouseCalls.size();
+    EXPECT_FALSE(sc::detail::step());
+    EXPECT_EQ(sc::failed(), "line 3: click 0 30 lies outside the screen of 80 x 30 cells");
+    EXPECT_EQ(mouseCalls.size(), before);
+    EXPECT_FALSE(sc::detail::step());
+    EXPECT_TRUE(kb::bufferEmpty());
+    sc::detail::reset();
+    EXPECT_EQ(sc::failed(), "");
 }
 
 TEST_F(Player, EgaGridMovesTheCellCentres) {
