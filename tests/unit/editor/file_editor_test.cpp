@@ -626,6 +626,35 @@ TEST_F(FileEditorTest, TheEncodingTravelsThroughTheStream) {
     }
 }
 
+// A desktop file's editor whose stored name would reach past 255 characters where it is
+// read opens nothing: the name is refused, not cut into the name of the file "ab".
+TEST_F(FileEditorTest, AStoredNameThatDoesNotFitIsRefusedNeverCut) {
+    writeFile("S.TXT", "text");
+    EditWindow* w = open("S.TXT");
+    ASSERT_NE(w, nullptr);
+    w->editor->fileName = "abcdefghij.txt";  // a stored name is taken as it is
+    MemoryStream s;
+    s.put(w);
+    ASSERT_TRUE(s.ok());
+    w->close();
+
+    const std::string folder(249, 'f');
+    std::filesystem::create_directory(dir / folder);
+    writeFile(folder + "/ab", "unrelated");
+    ASSERT_EQ(platform::dos::changeDirectory("C:\\" + folder), 0);
+    dialogs.calls.clear();
+    s.seek(0);
+    auto* loaded = dynamic_cast<EditWindow*>(s.get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->editor, nullptr);
+    EXPECT_FALSE(loaded->valid(Command::Valid));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, EditorDialogKind::PathTooLong);
+    EXPECT_EQ(dialogs.calls[0].name, "C:\\" + folder + "\\abcdefghij.txt");
+    EXPECT_EQ(loaded->editor->text(), "");
+    destroy(loaded);
+}
+
 // ---- memo ----
 
 TEST_F(EditorTest, MemoExchangesItsTextAndLeavesTabToTheDialog) {
