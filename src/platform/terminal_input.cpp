@@ -229,6 +229,18 @@ struct Params {
     }
 };
 
+// A key named by its character (kitty, modifyOtherKeys): a character beyond ASCII
+// without Ctrl or Alt is text of the user's layout; everything else acts by its US key.
+void codepointKey(long code, uint8_t shift, std::vector<InputEvent>& out) {
+    PcKey key;
+    if (!(shift & (Shift::Ctrl | Shift::Alt)) && code >= 0x80 && code < 57344) {
+        InputEvent e;
+        if (typedCharacter(char32_t(code), e)) out.push_back(e);
+    } else if (keyForCodepoint(code, key, shift)) {
+        out.push_back(keyEvent(key, shift));
+    }
+}
+
 const std::string PasteEnd = "\x1b[201~";
 
 // The length of the longest start of s, at most n bytes, that does not end inside a
@@ -520,7 +532,7 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
             return Step::Done;
         }
         if (p0 == 27) {  // modifyOtherKeys: CSI 27 ; modifiers ; code ~
-            if (keyForCodepoint(params.get(2), key, shift)) out.push_back(keyEvent(key, shift));
+            codepointKey(params.get(2), shift, out);
             return Step::Done;
         }
         if (keyForNumber(p0, options_.rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
@@ -541,14 +553,10 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
         // gives nothing; with Ctrl or Alt the key of the US layout counts (base).
         shift = shiftFromModifiers(params.get(1, 0, 1));
         long code = p0;
-        const long base = params.get(0, 2);
+        const long shifted = params.get(0, 1), base = params.get(0, 2);
         if ((shift & (Shift::Ctrl | Shift::Alt)) && base > 0) code = base;
-        if (!(shift & (Shift::Ctrl | Shift::Alt)) && (code >= 0x80 && code < 57344)) {
-            InputEvent e;  // a character of the layout: text
-            if (typedCharacter(char32_t(code), e)) out.push_back(e);
-            return Step::Done;
-        }
-        if (keyForCodepoint(code, key, shift)) out.push_back(keyEvent(key, shift));
+        else if ((shift & Shift::AnyShift) && shifted > 0) code = shifted;
+        codepointKey(code, shift, out);
         return Step::Done;
     }
     case 'R':

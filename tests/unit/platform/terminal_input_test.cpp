@@ -177,12 +177,15 @@ const Case keyCases[] = {
     {"kitty", "\x1b[57414u", "1C0D"},
     {"kitty", "\x1b[2;5:1~", "9200+C"},
     {"kitty", "\x1b[233u", "0082 text"},
+    {"kitty", "\x1b[233:201;2u", "0090 text"},  // Shift with the layout's é: É
+    {"kitty", "\x1b[233;5u", ""},  // Ctrl with a character no US key types
     // xterm's modifyOtherKeys
     {"xterm", "\x1b[27;5;9~", "9400+C"},
     {"xterm", "\x1b[27;3;51~", "7A00+A"},
     {"xterm", "\x1b[27;6;65~", "1E01+S+C"},
     {"xterm", "\x1b[27;5;13~", "1C0A+C"},
     {"xterm", "\x1b[27;2;32~", "3920+S"},
+    {"xterm", "\x1b[27;1;252~", "0081 text"},
     // plain bytes in raw mode: Ctrl-C and Ctrl-Z are keys
     {"any", "\x03", "2E03+C"},
     {"any", "\x1a", "2C1A+C"},
