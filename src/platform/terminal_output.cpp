@@ -71,15 +71,14 @@ void OutputEncoder::invalidate() {
     cursorVisible_ = true;
 }
 
-OutputEncoder::Shown OutputEncoder::shownFor(const Frame& frame, const Cell& cell) const {
-    const uint32_t fg = frame.palette[cell.foreground & 15] & 0xFFFFFF;
-    const uint32_t bg = frame.palette[cell.background & 15] & 0xFFFFFF;
+uint32_t OutputEncoder::colourSent(uint32_t rgb) const {
+    rgb &= 0xFFFFFF;
     switch (options_.depth) {
-    case ColorDepth::TrueColor: return Shown{cell.character, fg, bg};
-    case ColorDepth::Colors256: return Shown{cell.character, nearest256(fg), nearest256(bg)};
+    case ColorDepth::TrueColor: return rgb;
+    case ColorDepth::Colors256: return nearest256(rgb);
     case ColorDepth::Ansi16: break;
     }
-    return Shown{cell.character, nearestAnsi16(fg), nearestAnsi16(bg)};
+    return nearestAnsi16(rgb);
 }
 
 void OutputEncoder::writeColours(std::string& out, const Shown& cell) {
@@ -179,8 +178,13 @@ std::string OutputEncoder::encode(const Frame& frame) {
         shown_.assign(frame.cells.size(), Shown{});
     }
 
+    uint32_t colours[16];  // each colour number as sent
+    for (int i = 0; i < 16; ++i) colours[i] = colourSent(frame.palette[i]);
     std::vector<Shown> next(frame.cells.size());
-    for (size_t i = 0; i < next.size(); ++i) next[i] = shownFor(frame, frame.cells[i]);
+    for (size_t i = 0; i < next.size(); ++i) {
+        const Cell& cell = frame.cells[i];
+        next[i] = Shown{cell.character, colours[cell.foreground & 15], colours[cell.background & 15]};
+    }
 
     bool wroteCells = false;
     for (int row = 0; row < rows_; ++row) {

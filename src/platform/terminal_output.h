@@ -72,7 +72,8 @@ private:
         uint32_t foreground = 0, background = 0;
         bool operator==(const Shown&) const = default;
     };
-    Shown shownFor(const Frame& frame, const Cell& cell) const;
+    // A palette colour as it is sent: RGB, or the index of the nearest colour.
+    uint32_t colourSent(uint32_t rgb) const;
     void moveTo(std::string& out, const std::vector<Shown>& next, int column, int row);
     void writeColours(std::string& out, const Shown& cell);
     void writeCharacter(std::string& out, uint8_t character);

@@ -235,6 +235,14 @@ TEST(TerminalOutput, AChangedCellGivesOnlyItsMoveAndCharacter) {
     EXPECT_EQ(encoder.encode(f), "\x1b[?2026h\x1b[6;80Hy\r\nz\x1b[?2026l");
 }
 
+TEST(TerminalOutput, CharactersGoOutAsTheirGlyphs) {
+    OutputEncoder encoder({ColorDepth::Ansi16, false});
+    Frame f = makeFrame(6, 1);
+    const uint8_t characters[6] = {0x00, 0x01, 0x15, 0x7F, 0xDB, 'A'};
+    for (int i = 0; i < 6; ++i) f.at(i, 0).character = characters[i];
+    EXPECT_EQ(encoder.encode(f), "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m \xe2\x98\xba\xc2\xa7\xe2\x8c\x82\xe2\x96\x88" "A");
+}
+
 TEST(TerminalOutput, ColoursInTheThreeDepths) {
     struct DepthCase {
         ColorDepth depth;
