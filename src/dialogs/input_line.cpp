@@ -268,7 +268,7 @@ void InputLine::handleEvent(Event& e) {
             break;
         default: {
             const uint8_t c = e.keyDown.charCode();
-            if (c >= ' ') {
+            if (c >= ' ' || e.keyDown.typedCharacter()) {
                 if ((state & StateFlag::CursorInsert) != 0)
                     eraseAt(curPos, 1);
                 else

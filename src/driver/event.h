@@ -122,9 +122,23 @@ struct MouseEventData {
     Point wheel;
 };
 
+// A character typed through the keyboard layout (or entered with Alt and the keypad
+// digits) arrives with scan code 0. It is text, never a command, even where its code
+// page value is below 0x20 (a typed section sign is 0x15, the character of Ctrl+U). The
+// characters that keys themselves carry (Backspace, Tab, line feed, Enter, Esc) still
+// act as those keys when entered with Alt and the keypad.
+constexpr bool isTypedCharacter(uint16_t keyCode) {
+    const uint8_t scan = static_cast<uint8_t>(keyCode >> 8), ch = static_cast<uint8_t>(keyCode & 0xFF);
+    if (scan != 0 || ch == 0) return false;
+    return ch != 0x08 && ch != 0x09 && ch != 0x0A && ch != 0x0D && ch != 0x1B;
+}
+
 // Key part of an event: the 16-bit key code.
 struct KeyEventData {
     uint16_t keyCode = 0;
+
+    // Text to insert whatever its character code (see isTypedCharacter).
+    constexpr bool typedCharacter() const { return isTypedCharacter(keyCode); }
 
     constexpr uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
     constexpr uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }

@@ -1,5 +1,6 @@
 #include "driver/key_map.h"
 
+#include "driver/event.h"
 #include "platform/keyboard.h"
 
 namespace ks {
@@ -49,6 +50,7 @@ uint8_t ctrlKeyChar(uint16_t keyCode) {
 }
 
 uint16_t ctrlToCursorKey(uint16_t keyCode) {
+    if (isTypedCharacter(keyCode)) return keyCode;  // typed text is never a cursor key
     const uint8_t c = static_cast<uint8_t>(keyCode & 0xFF);
     for (const CtrlCursorEntry& e : ctrlCursorTable)
         if (e.ch == c) return e.keyCode;

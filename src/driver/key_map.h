@@ -19,7 +19,7 @@ uint8_t ctrlKeyChar(uint16_t keyCode);
 // The cursor key that a Ctrl key stands for (Ctrl-S Left, Ctrl-D Right, Ctrl-E Up,
 // Ctrl-X Down, Ctrl-A Home, Ctrl-F End, Ctrl-G Del, Ctrl-V Ins, Ctrl-R PgUp,
 // Ctrl-C PgDn, Ctrl-H Backspace), judged by the character byte alone; any other key
-// code is returned unchanged.
+// code, and a typed character (scan code 0, see isTypedCharacter), is returned unchanged.
 uint16_t ctrlToCursorKey(uint16_t keyCode);
 // The keyboard's shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl,
 // bit 3 Alt, bits 4-7 the lock and insert states.

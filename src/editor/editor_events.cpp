@@ -85,6 +85,11 @@ void Editor::convertEvent(Event& e) {
     if ((shiftState() & 0x03) != 0 && scan >= 0x47 && scan <= 0x51) e.keyDown.keyCode &= 0xFF00;
 
     uint16_t key = e.keyDown.keyCode;
+    // A typed character below 0x20 (a section sign is 0x15) is text, not a Ctrl key.
+    if (e.keyDown.typedCharacter() && e.keyDown.charCode() < 0x20) {
+        keyState = 0;
+        return;
+    }
     if (keyState != 0) {
         const uint8_t c = static_cast<uint8_t>(key & 0xFF);
         if (c >= 0x01 && c <= 0x1A) key = static_cast<uint16_t>(key + 0x40);
@@ -147,7 +152,7 @@ void Editor::handleEvent(Event& e) {
 
         case EventKind::KeyDown: {
             const uint8_t ch = e.keyDown.charCode();
-            if (ch != 9 && ch < 32) return;
+            if (ch != 9 && ch < 32 && !e.keyDown.typedCharacter()) return;
             lock();
             if (overwrite && !hasSelection() && curPtr != lineEnd(curPtr)) selEnd = nextChar(curPtr);
             insertText(&ch, 1, false);

@@ -344,25 +344,13 @@ private:
         e.release = k.type == SDL_KEYUP;
         e.shift = modifierKeyState(pc, e.release, shift_);
         if (!e.release) {
-            e.code = keyboard::biosKeyCode(pc, e.shift);
-            bool altGr = (mod & KMOD_RALT) && text;
-            bool plainLayer = !(e.shift & (keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt)) || altGr;
-            uint8_t ch = uint8_t(e.code & 0xFF);
-            bool printable = ch >= 0x20 && ch != 0x7F;
-            if (plainLayer && (printable || altGr)) {
-                // The character comes from the layout's text: one outside code page 437, or
-                // none from a dead key, stores nothing. Without any text (no text input
-                // from the host) the US layout's character stands.
-                if (text) {
-                    char32_t u = firstCodePoint(text->text.text);
-                    uint8_t c;
-                    e.code = 0;
-                    if (u && keyboard::unicodeToCp437(u, c)) e.code = uint16_t(pc.scan << 8 | c);
-                } else if (k.keysym.sym == SDLK_UNKNOWN) {
-                    e.code = 0;
-                }
-                if (altGr) e.shift &= uint8_t(~(keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt));
-            }
+            // The character comes from the layout's text that came with the press. With
+            // text input on, a dead key (or a key an input method takes) has none: its
+            // composed character arrives later as SDL_TEXTINPUT, so the key stores nothing.
+            const bool altGr = (mod & KMOD_RALT) && text;
+            const bool textComesApart = SDL_IsTextInputActive() || k.keysym.sym == SDLK_UNKNOWN;
+            e.code = keyboard::layoutKeyCode(pc, e.shift, text ? text->text.text : nullptr, altGr, textComesApart);
+            if (altGr) e.shift &= uint8_t(~(keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt));
             if (pc.scan == 0x46 && pc.extended && !(e.shift & keyboard::ShiftFlag::Ctrl)) return;  // Pause
         }
         out.push_back(e);
@@ -379,39 +367,21 @@ private:
         return release ? uint8_t(shift & ~bit) : uint8_t(shift | bit);
     }
 
-    // Text without a key (an input method, compose sequences): characters with scan code 0.
+    // Text without a key (dead keys, compose sequences, an input method): typed
+    // characters with scan code 0.
     void typedText(const char* utf8, std::vector<HostEvent>& out) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-        while (*p) {
-            char32_t u = decode(p);
-            uint8_t c;
-            if (!keyboard::unicodeToCp437(u, c) || c < 0x20) continue;
+        std::vector<uint16_t> codes;
+        keyboard::typedTextCodes(utf8, codes);
+        for (uint16_t code : codes) {
             HostEvent e{HostEvent::Kind::Key};
             e.scan = 0;
             e.shift = shift_;
-            e.code = c;
+            e.code = code;
             out.push_back(e);
             e.release = true;
             e.code = 0;
             out.push_back(e);
         }
-    }
-
-    static char32_t decode(const unsigned char*& p) {
-        unsigned char b = *p++;
-        if (b < 0x80) return b;
-        int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
-        char32_t u = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) return 0xFFFD;
-            u = u << 6 | (*p++ & 0x3F);
-        }
-        return extra ? u : 0xFFFD;
-    }
-
-    static char32_t firstCodePoint(const char* utf8) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-        return *p ? decode(p) : 0;
     }
 
     int scale_;

@@ -32,6 +32,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <vector>
 
 namespace platform::keyboard {
 
@@ -125,6 +126,23 @@ bool keyForCharacter(uint8_t character, PcKey& key, uint8_t& shift);
 // place in the code page (control characters map to themselves).
 char32_t cp437ToUnicode(uint8_t c);
 bool unicodeToCp437(char32_t u, uint8_t& out);
+
+// ---- the host's keyboard layout ----
+
+// The code a key press stores when the host's layout gives the characters. `text` is the
+// UTF-8 text the layout produced with the press (nullptr: none came with it). A press
+// on the plain or Shift layer, or with AltGr, stores the text's character: with the
+// key's scan code, or as a typed character (scan code 0: text, never a Ctrl key) where
+// code page 437 places it below 0x20; a character outside the code page stores
+// nothing. Without text such a press stores nothing when `textComesApart` (the host
+// delivers the layout's text on its own: a dead key, a compose sequence, an input
+// method still composing; the result arrives as typed text), else the US character
+// stands. Keys with Ctrl or Alt, and keys that type no character, keep their US codes.
+uint16_t layoutKeyCode(PcKey key, uint8_t shift, const char* text, bool altGr, bool textComesApart);
+// The codes of text typed without a key (a composed character, an input method): each
+// code page 437 character as a typed character with scan code 0; control characters and
+// characters outside the code page are dropped.
+void typedTextCodes(const char* utf8, std::vector<uint16_t>& out);
 
 // SDL scancode (SDL_Scancode value) -> PC key; false for keys a 101-key keyboard lacks.
 bool pcKeyFromSdlScancode(int sdlScancode, PcKey& key);

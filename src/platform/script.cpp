@@ -89,7 +89,13 @@ enum class Pending { None, Key, Mouse, Wait };
 Pending pending = Pending::None;
 uint8_t heldModifiers = 0;
 uint64_t waitUntil = 0;
-std::vector<uint8_t> typeQueue;  // characters of a `type` still to come
+// A character of a `type`: its code page value, and whether the text held the control
+// character itself (a tab, say) rather than a character the code page places there.
+struct TypedCharacter {
+    uint8_t code = 0;
+    bool control = false;
+};
+std::vector<TypedCharacter> typeQueue;  // characters of a `type` still to come
 size_t typePos = 0;
 int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
 CellSource cellSource = nullptr;
@@ -136,10 +142,14 @@ void releaseModifiers() {
     heldModifiers = 0;
 }
 
-void deliverCharacter(uint8_t c) {
+// Delivers a character as the keyboard layout types it: with the key that types it on
+// a US keyboard, or as a typed character with scan code 0 (never a Ctrl key: a section
+// sign, 0x15, is not Ctrl+U). A control character in the text is its key (Tab, Enter).
+void deliverCharacter(TypedCharacter t) {
+    const uint8_t c = t.code;
     keyboard::PcKey key;
     uint8_t shift = 0;
-    if (keyboard::keyForCharacter(c, key, shift)) {
+    if (keyboard::keyForCharacter(c, key, shift) && (t.control || !(shift & Ctrl))) {
         uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
         pressKey(key, shift, keyboard::biosKeyCode(key, uint8_t(shift | locks)));
     } else {
@@ -486,7 +496,8 @@ bool step() {
             typePos = 0;
             for (size_t i = 0; i < c.text.size();) {
                 uint8_t ch;
-                if (keyboard::unicodeToCp437(decodeUtf8(c.text, i), ch) && ch != 0) typeQueue.push_back(ch);
+                const char32_t u = decodeUtf8(c.text, i);
+                if (keyboard::unicodeToCp437(u, ch) && ch != 0) typeQueue.push_back({ch, u < 0x20});
             }
             continue;
         }

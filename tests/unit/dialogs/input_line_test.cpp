@@ -162,6 +162,24 @@ TEST_F(InputLineTest, EditingKeys) {
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
 
+// Typed characters below 0x20 are inserted; the Ctrl keys with the same character byte
+// keep their meaning.
+TEST_F(InputLineTest, TypedCharactersBelowSpaceAreInserted) {
+    make(20, 40);
+    type("ab");
+    key(0x0015);  // a typed section sign
+    key(0x0014);  // a typed pilcrow
+    key(0x0013);  // a typed double exclamation mark, not Ctrl+S (Left)
+    key(0x0019);  // a typed down arrow, not Ctrl+Y (empty the line)
+    EXPECT_EQ(line->text(), "ab\x15\x14\x13\x19");
+    EXPECT_EQ(line->curPos, 6);
+    EXPECT_EQ(shown().substr(1, 6), "ab\x15\x14\x13\x19");  // drawn as the glyphs
+    key(0x1F13);  // Ctrl+S: Left
+    EXPECT_EQ(line->curPos, 5);
+    key(0x1519);  // Ctrl+Y empties
+    EXPECT_EQ(line->text(), "");
+}
+
 TEST_F(InputLineTest, MouseSelectsByDraggingAndDoubleClickSelectsAll) {
     make(20, 40);
     type("0123456789");

@@ -45,6 +45,19 @@ TEST(KeyMap, CtrlKeyChar) {
     EXPECT_EQ(ctrlKeyChar(0x4800), 0);
 }
 
+TEST(KeyMap, TypedCharactersAreThoseWithScanCodeZero) {
+    struct Case {
+        uint16_t code;
+        bool typed;
+    } cases[] = {
+        {0x0015, true},  {0x0014, true},  {0x0001, true},  {0x0082, true},  // section, pilcrow, smiley, e acute
+        {0x1615, false},  // Ctrl+U
+        {0x1E61, false},  // 'a' from its key
+        {0x0000, false},  {0x0008, false}, {0x0009, false}, {0x000A, false}, {0x000D, false}, {0x001B, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isTypedCharacter(c.code), c.typed) << std::hex << c.code;
+}
+
 TEST(KeyMap, CtrlToCursorKey) {
     struct Case {
         uint16_t code;
@@ -56,7 +69,10 @@ TEST(KeyMap, CtrlToCursorKey) {
         {0x4800, 0x4800},    // not a Ctrl key: unchanged
         {Key::Backspace, Key::Backspace},
         {0x1E61, 0x1E61},
-        {0x0013, Key::Left},  // only the character byte counts
+        // Scan code 0 is a typed character (0x13 is a double exclamation mark), not
+        // Ctrl+S; those that keys carry still act as the key.
+        {0x0013, 0x0013},
+        {0x0008, Key::Backspace},
     };
     for (const Case& c : cases) EXPECT_EQ(ctrlToCursorKey(c.code), c.expected) << std::hex << c.code;
 }

@@ -283,6 +283,33 @@ TEST_F(EditorTest, PrefixKeysAndUnlistedSecondKeys) {
     EXPECT_EQ(e.keyDown.keyCode, 0x1205);
 }
 
+// A typed character whose code page value is below 0x20 is text; the Ctrl key with the
+// same character byte still acts.
+TEST_F(EditorTest, TypedCharactersBelowSpaceAreInsertedNotCommands) {
+    Editor* ed = makeEditor("ab");
+    ed->setSelect(1, 1, true);
+    key(ed, 0x0015);  // a typed section sign, not Ctrl+U (Undo)
+    key(ed, 0x0014);  // a typed pilcrow, not Ctrl+T (Delete word)
+    key(ed, 0x0013);  // a typed double exclamation mark, not Ctrl+S (Left)
+    EXPECT_EQ(ed->text(), "a\x15\x14\x13" "b");
+    EXPECT_EQ(ed->curPtr, 4);
+    // After a prefix the typed character is still text, and the prefix is gone.
+    key(ed, 0x250B);  // Ctrl+K
+    key(ed, 0x0002);  // a typed dark smiley, not Ctrl+K Ctrl+B
+    EXPECT_EQ(ed->text(), "a\x15\x14\x13\x02" "b");
+    EXPECT_FALSE(ed->selecting);
+    EXPECT_EQ(ed->keyState, 0);
+    // Alt+keypad 13 carries Enter's character: a new line.
+    key(ed, 0x000D);
+    EXPECT_EQ(ed->text(), "a\x15\x14\x13\x02\r\nb");
+    // The real Ctrl keys: Ctrl+U undoes the typing, Ctrl+T deletes a word.
+    key(ed, 0x1615);
+    EXPECT_EQ(ed->text(), "ab");
+    key(ed, Key::Home);
+    key(ed, 0x1414);
+    EXPECT_EQ(ed->text(), "");
+}
+
 TEST_F(EditorTest, KeyTablesMatchByCharacterAndScanCode) {
     EXPECT_EQ(scanKeyMap(firstKeys, Key::Backspace), Command::BackSpace);  // entry 0x0008
     EXPECT_EQ(scanKeyMap(firstKeys, Key::Enter), Command::NewLine);

@@ -1,6 +1,7 @@
 // The keyboard service: key codes, the ring, the shift state and the interrupt chain.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -106,6 +107,44 @@ TEST(KeyMapping, KeysA101KeyboardLacksAreNotMapped) {
     EXPECT_TRUE(kb::pcKeyFromSdlScancode(SDL_SCANCODE_RCTRL, k));
     EXPECT_EQ(k.scan, 0x1D);
     EXPECT_TRUE(k.extended);
+}
+
+// A press with the host layout's text: the text's character, never a Ctrl code.
+TEST(KeyMapping, LayoutTextGivesTheCharacter) {
+    using F = uint8_t;
+    const uint8_t shift = kb::ShiftFlag::LeftShift, ctrl = kb::ShiftFlag::Ctrl;
+    const struct {
+        const char* what;
+        uint8_t scan;
+        uint8_t shift;
+        const char* text;
+        bool altGr;
+        bool textComesApart;
+        uint16_t code;
+    } cases[] = {
+        {"German Shift+3 types a section sign", 0x04, shift, "\u00a7", false, true, 0x0015},
+        {"pilcrow through AltGr+R", 0x13, F(ctrl | kb::ShiftFlag::Alt), "\u00b6", true, true, 0x0014},
+        {"a character at or above 0x20 keeps its key", 0x27, 0, "\u00f6", false, true, 0x2794},
+        {"German z key types y", 0x2C, 0, "y", false, true, 0x2C79},
+        {"dead key: nothing, its composed text comes apart", 0x0D, 0, nullptr, false, true, 0},
+        {"no text input: the US character stands", 0x0D, 0, nullptr, false, false, 0x0D3D},
+        {"outside the code page: nothing", 0x12, F(ctrl | kb::ShiftFlag::Alt), "\u20ac", true, true, 0},
+        {"a control character as text: nothing", 0x16, 0, "\x15", false, true, 0},
+        {"Ctrl+U stays Ctrl+U", 0x16, ctrl, nullptr, false, true, 0x1615},
+        {"Alt+E keeps its code", 0x12, kb::ShiftFlag::Alt, nullptr, false, true, 0x1200},
+        {"Enter carries no text", 0x1C, 0, nullptr, false, true, 0x1C0D},
+        {"F1", 0x3B, 0, nullptr, false, true, 0x3B00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kb::layoutKeyCode(kb::PcKey{c.scan, false}, c.shift, c.text, c.altGr, c.textComesApart), c.code)
+            << c.what;
+}
+
+// Text without a key (a dead key's result, an input method): typed characters.
+TEST(KeyMapping, TypedTextGivesScanCodeZero) {
+    std::vector<uint16_t> codes;
+    kb::typedTextCodes("\u00e9\u00a7\u20ac\t\u00b6o\xff", codes);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0x0082, 0x0015, 0x0014, 0x006F}));
 }
 
 TEST(KeyMapping, CharactersFindTheirKeys) {
