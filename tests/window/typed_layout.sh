@@ -1,0 +1,70 @@
+# Typing through a German keyboard layout in the real window: ksdemo under Xvfb with the
+# server's layout set to "de", an empty file in an editor. xdotool types a-umlaut and the
+# section sign (Shift+3 on that layout; 0x15 in code page 437, the code of Ctrl+U), then
+# the dead acute with e and the dead circumflex with o. The saved file holds exactly the
+# composed characters as UTF-8: no Undo ran, and no dead key left its US character.
+set -u
+: "${KSDEMO:?}"
+for tool in Xvfb xdotool setxkbmap; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-typed.XXXXXX")
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL [window_typed_layout]: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+n=""
+for _ in $(seq 400); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$n" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+unset SDL_AUDIODRIVER
+setxkbmap -display "$DISPLAY" de || fail "setxkbmap cannot set the German layout"
+
+: >"$work/typed.txt"
+# A UTF-8 locale, as on a desktop: the X input method composes dead keys by it.
+(cd "$work" && exec env LC_ALL=C.UTF-8 KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" typed.txt \
+    </dev/null >"$work/stdout" 2>"$work/stderr") &
+apid=$!
+
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+sleep 0.5
+
+xdotool type --delay 50 'ä§' || fail "xdotool type failed"
+xdotool key --delay 50 dead_acute e dead_circumflex o || fail "xdotool key failed"
+xdotool key --delay 50 F2 alt+x
+status=""
+for _ in $(seq 200); do
+    if ! kill -0 "$apid" 2>/dev/null; then
+        wait "$apid"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+apid=""
+[ -n "$status" ] || fail "ksdemo did not end after F2 and Alt+X"
+[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+[ -f "$work/typed.txt" ] || fail "F2 saved no file"
+want=$(printf '\xc3\xa4\xc2\xa7\xc3\xa9\xc3\xb4' | od -An -tx1)
+got=$(od -An -tx1 "$work/typed.txt")
+[ "$got" = "$want" ] || fail "the saved file holds$got, expected$want"
+echo "window_typed_layout: a-umlaut, section sign, e acute and o circumflex saved as UTF-8"
