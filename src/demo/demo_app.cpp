@@ -132,20 +132,23 @@ bool isScreenOption(const std::string& arg) {
 // in a separator is a folder: its files are listed by the wildcard "*.*".
 std::string commandLinePath(std::string arg) {
     const bool folder = arg.back() == '/' || arg.back() == '\\';
+    bool held = false;  // already taken through the drive: the names are held
     if (arg[0] == '/') {
         const size_t slash = arg.find_last_of('/');
         const std::string dir = folder ? arg : arg.substr(0, slash + 1);
         const std::string name = folder ? std::string() : arg.substr(slash + 1);
         std::string dos;
         if (char* resolved = ::realpath(dir.c_str(), nullptr)) {
-            const bool held = platform::dos::dosPathForHost(resolved, dos);
+            held = platform::dos::dosPathForHost(resolved, dos);
             std::free(resolved);
             if (held) {
                 if (dos.back() != '\\') dos += '\\';
-                arg = dos + name;
+                arg = dos + platform::dos::heldPath(name);
             }
         }
     }
+    // The shell gives names in UTF-8; the program holds them in the code page.
+    if (!held) arg = platform::dos::heldPath(arg);
     std::replace(arg.begin(), arg.end(), '/', '\\');
     if (folder && arg.back() != '\\') arg += '\\';
     if (folder) arg += "*.*";

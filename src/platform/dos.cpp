@@ -17,6 +17,8 @@
 #include <ctime>
 
 #include "platform/host.h"
+#include "platform/text_file.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -159,7 +161,7 @@ uint16_t toHost(const std::string& expanded, std::string& host, int* driveOut = 
     if (!drives[d].mapped) return DosError::NotReady;
     if (expanded.size() > size_t(MaxPath)) return DosError::PathNotFound;
     host = drives[d].root == "/" ? "" : drives[d].root;
-    for (const auto& c : components(expanded.substr(2))) host += "/" + c;
+    for (const auto& c : components(expanded.substr(2))) host += "/" + hostName(c);
     if (host.empty()) host = "/";
     if (!staysInBox(drives[d], host)) return DosError::PathNotFound;
     return DosError::None;
@@ -445,6 +447,118 @@ uint16_t removeDirectory(const std::string& path) {
     });
 }
 
+// ---- names ----
+
+namespace {
+
+// ASCII bytes a held name cannot hold as they are: controls, and the characters that
+// separate or match in a held path.
+bool escapedAscii(unsigned char b) {
+    return (b < 0x20 || b == 0x7F || b == '\\' || b == ':' || b == '*' || b == '?') && b != 0;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Reads an escape at held[i] (the stand-in): its bytes into `bytes` and i past the ";".
+// False when it is not one heldName could have written.
+bool readEscape(const std::string& held, size_t& i, std::string& bytes) {
+    size_t j = i + 1;
+    bytes.clear();
+    while (j + 1 < held.size() && hexValue(held[j]) >= 0 && hexValue(held[j + 1]) >= 0) {
+        const auto b = static_cast<unsigned char>(hexValue(held[j]) * 16 + hexValue(held[j + 1]));
+        // Never "/", NUL or ".": an escape cannot add a folder or climb out of one.
+        if (b < 0x80 && !escapedAscii(b)) return false;
+        bytes += char(b);
+        j += 2;
+    }
+    if (bytes.empty() || j >= held.size() || held[j] != ';') return false;
+    i = j + 1;
+    return true;
+}
+
+}  // namespace
+
+std::string heldName(const std::string& host) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    std::string run;  // host bytes without a held form, waiting for their escape
+    auto flush = [&] {
+        if (run.empty()) return;
+        out += NameEscape;
+        for (char c : run) {
+            const auto b = static_cast<unsigned char>(c);
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        out += ';';
+        run.clear();
+    };
+    for (size_t i = 0; i < host.size();) {
+        const auto b = static_cast<unsigned char>(host[i]);
+        if (b < 0x80) {
+            if (escapedAscii(b)) {
+                run += host[i];
+            } else {
+                flush();
+                out += host[i];
+            }
+            ++i;
+            continue;
+        }
+        size_t next = i;
+        char32_t u = 0;
+        unsigned char held = 0;
+        if (!decodeUtf8Strict(host, next, u)) {
+            run += host[i++];  // a byte that is not UTF-8
+            continue;
+        }
+        // Characters the code page shows in its control range (smileys, arrows, the
+        // house) would be controls in a name; the stand-in never stands for itself.
+        if (textfile::unicodeToHeld(u, held) && held >= 0x80 && held != static_cast<unsigned char>(NameEscape)) {
+            flush();
+            out += char(held);
+        } else {
+            run.append(host, i, next - i);
+        }
+        i = next;
+    }
+    flush();
+    return out;
+}
+
+std::string hostName(const std::string& held) {
+    std::string out;
+    std::string bytes;
+    for (size_t i = 0; i < held.size();) {
+        const auto c = static_cast<unsigned char>(held[i]);
+        if (held[i] == NameEscape && readEscape(held, i, bytes)) {
+            out += bytes;
+            continue;
+        }
+        if (c < 0x80) out += held[i];
+        else appendUtf8(out, textfile::heldToUnicode(c));
+        ++i;
+    }
+    return out;
+}
+
+std::string heldPath(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && std::string_view("/\\:*?").find(text[i]) == std::string_view::npos) continue;
+        out += heldName(text.substr(start, i - start));
+        if (i < text.size()) out += text[i];
+        start = i + 1;
+    }
+    return out;
+}
+
 // ---- paths ----
 
 std::string fexpand(const std::string& input) {
@@ -510,7 +624,7 @@ bool dosPathForHost(const std::string& hostPathIn, std::string& dosPath) {
     std::string rest = root == "/" ? hostPathIn : hostPathIn.substr(root.size());
     std::replace(rest.begin(), rest.end(), '/', '\\');
     std::string out = std::string(1, char('A' + best)) + ":";
-    for (const auto& c : components(rest)) out += "\\" + c;
+    for (const auto& c : components(rest)) out += "\\" + heldName(c);
     if (out.size() == 2) out += "\\";
     dosPath = out;
     return true;
@@ -1152,10 +1266,14 @@ uint16_t findFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec)
         std::string prefix = host == "/" ? "/" : host + "/";
         std::vector<FindState::Entry> found;
         while (dirent* de = ::readdir(dir)) {
-            std::string name = de->d_name;
-            if (name == "." || name == ".." || name.size() > size_t(MaxPath)) continue;
+            const std::string onHost = de->d_name;
+            if (onHost == "." || onHost == "..") continue;
+            // Listed, matched and reported as held; too long a held name could not be
+            // reached by any path, so it is left out.
+            const std::string name = heldName(onHost);
+            if (name.size() > size_t(MaxPath)) continue;
             if (!matchPattern(namePattern, name)) continue;
-            std::string full = prefix + name;
+            std::string full = prefix + onHost;
             struct stat st;
             if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
             if (d.root != "/" && !staysInBox(d, full)) continue;

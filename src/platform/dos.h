@@ -131,6 +131,31 @@ std::string shortenedPath(const std::string& path, size_t width);
 // A name that starts with "." and has no other dot has no extension.
 void fsplit(const std::string& path, std::string& dir, std::string& name, std::string& ext);
 
+// ---- names ----
+
+// Names are UTF-8 on the host and held in code page 437 above this layer, one byte a
+// character: every name this layer reports (find, current directory, drive paths of
+// host paths) is held, and every name it is given is held and reaches the host as
+// UTF-8. A host name that has no exact held form -- a character the code page lacks,
+// bytes that are not UTF-8, a control character, or one of "\", ":", "*", "?" (which
+// mean something else in a held path) -- holds an escape in place of each such run:
+// the stand-in NameEscape ("■", 0xFE), the run's host bytes as hexadecimal
+// digits, and ";" ("prix■E282AC;.txt" for the host name "prix€.txt"). A held
+// name of escapes maps back to exactly the host bytes, so such a file opens from a
+// list and is saved under its own name. A host name with a real "■" is escaped too,
+// so the stand-in never stands for itself in a listed name. The 255-character limit
+// of names and paths counts the held form.
+constexpr char NameEscape = '\xFE';
+// The held form of a host name (one component, no "/").
+std::string heldName(const std::string& hostName);
+// The host form of a held name (one component, no "\"). An escape that is not
+// well formed, or whose bytes are ones heldName never escapes, is taken as the
+// characters it is made of.
+std::string hostName(const std::string& heldName);
+// A path or pattern given in host text (a command-line argument) as held text: each
+// name in it as heldName makes it, while "/", "\\", ":", "*" and "?" keep their meaning.
+std::string heldPath(const std::string& hostText);
+
 // The host path a drive path stands for (after fexpand). Fails with NotReady for an
 // unmapped drive (no hook is called here), PathNotFound for a path longer than 255
 // characters or leading out of its drive's box.
