@@ -132,7 +132,7 @@ expect_text $PANE 16 " notes.txt    3         Nov  2, 2023  12:30am" "$KS_DIR/n.
 expect_text $LINE 19 "zeta\\*.* " "$KS_DIR/Z.txt"
 expect_text $PANE 16 " zeta         Directory " "$KS_DIR/Z.txt"
 
-# Odd names: a blank, bytes beyond ASCII (shown through the code page) and a name of
+# Odd names: a blank, a UTF-8 name with an accent (shown as its characters) and a name of
 # 100 characters are listed; the long one scrolls in the line.
 names=$E2E_TMP/odd/names
 mkdir -p "$names"
@@ -148,7 +148,7 @@ snap long
 key Enter
 SCRIPT
 expect_status 0
-expect_text 11 19 "caf├⌐.txt " "$KS_DIR/list.txt"
+expect_text 11 19 "café.txt " "$KS_DIR/list.txt"
 expect_text 12 19 "LLLLLLLLLLLLLL│" "$KS_DIR/list.txt"
 expect_text 13 19 "my notes.txt " "$KS_DIR/list.txt"
 expect_text 14 19 "..\\ " "$KS_DIR/list.txt"

@@ -319,7 +319,7 @@ TEST_F(FileDialogTest, UnusualNamesAreListedAndShownCleanly) {
     EXPECT_EQ(names.size(), 5u);
     EXPECT_NE(std::find(names.begin(), names.end(), longName), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "with blank.txt"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "caf\xC3\xA9.txt"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "caf\x82.txt"), names.end());
     for (int16_t i = 0; i < dlg->fileList->range; ++i) dlg->fileList->focusItem(i);
     dlg->fileList->focusItem(static_cast<int16_t>(std::find(names.begin(), names.end(), longName) - names.begin()));
     EXPECT_EQ(FileInfoPane::infoLine(pane()->searchRecord).substr(0, 16), " " + std::string(12, 'n') + " 0 ");
