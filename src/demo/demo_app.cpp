@@ -28,6 +28,7 @@
 #include "dialogs/static_text.h"
 #include "editor/commands.h"
 #include "editor/edit_window.h"
+#include "editor/file_editor.h"
 #include "editor/globals.h"
 #include "editor/registration.h"
 #include "foundation/file_stream.h"
@@ -285,6 +286,15 @@ void DemoApp::idle() {
         enableCommands(CommandSet{Command::Tile, Command::Cascade});
     else
         disableCommands(CommandSet{Command::Tile, Command::Cascade});
+    // Another program may put text on the host clipboard at any time: the active editor
+    // then enables Paste without waiting for a key.
+    const bool hostText = hostClipboardHas != nullptr && hostClipboardHas();
+    if (hostText != hostClipboardHadText) {
+        hostClipboardHadText = hostText;
+        if (auto* w = desktop != nullptr ? dynamic_cast<EditWindow*>(desktop->current) : nullptr;
+            w != nullptr && w->editor != nullptr)
+            w->editor->updateCommands();
+    }
     linesIdle();
 }
 

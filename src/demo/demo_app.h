@@ -89,6 +89,9 @@ private:
     // A hidden test aid: KSDEMO_TEST_WINDOWS=N opens N plain, tileable windows at
     // start-up, so that the window commands can be tried before the editors exist.
     void openTestWindows();
+
+    // Whether the host clipboard held text at the last idle: Paste follows it.
+    bool hostClipboardHadText = false;
 };
 
 }  // namespace ks

@@ -158,7 +158,8 @@ void Editor::updateCommands() {
     if (!isClipboard()) {
         setCmdState(ShellCommand::Cut, hasSelection());
         setCmdState(ShellCommand::Copy, hasSelection());
-        setCmdState(ShellCommand::Paste, clipboard != nullptr && clipboard->hasSelection());
+        setCmdState(ShellCommand::Paste,
+                    clipboard != nullptr && (clipboard->hasSelection() || (hostClipboardHas != nullptr && hostClipboardHas())));
     }
     setCmdState(ShellCommand::Clear, hasSelection());
     setCmdState(Command::Find, true);
@@ -537,37 +538,60 @@ void Editor::clipCut() {
 
 namespace {
 
-// What this program last put on the host's clipboard or took from it: text there that
-// differs from it came from another program.
-std::string& lastHostText() {
-    static std::string text;
-    return text;
+// The host clipboard's text as this program last put it there or took it from there:
+// text there that differs from it came from another program.
+struct HostExchange {
+    std::string hostText;
+    // The text came from the host and the clipboard's selection was made from it as
+    // `imported` (so that a paste into the other kind of editor can take it again from
+    // the host's text rather than from a conversion that lost characters).
+    bool fromHost = false;
+    std::string imported;
+};
+
+HostExchange& hostExchange() {
+    static HostExchange exchange;
+    return exchange;
 }
 
 }  // namespace
 
 void Editor::exportToHost() const {
     if (!hasSelection()) return;
-    // The host's text uses LF line ends.
-    std::string t = convertLineEnds(selectedText(), lfLineEnds, true);
-    lastHostText() = t;
-    if (hostClipboardWrite != nullptr) hostClipboardWrite(t);
+    // The host's text is UTF-8 with LF line ends: a text of bytes goes as the file's own
+    // characters, code-page text as the characters shown.
+    const std::string t = convertLineEnds(selectedText(), lfLineEnds, true);
+    HostExchange& ex = hostExchange();
+    ex.hostText = rawBytes ? platform::textfile::bytesToHostText(t) : platform::textfile::heldToHostText(t);
+    ex.fromHost = false;
+    ex.imported.clear();
+    if (hostClipboardWrite != nullptr) hostClipboardWrite(ex.hostText);
 }
 
-void Editor::importFromHost() {
+void Editor::importFromHost(const Editor& receiver) {
     if (clipboard == nullptr) return;
     std::string t;
-    if (hostClipboardRead == nullptr || !hostClipboardRead(t) || t.empty() || t == lastHostText()) return;
-    lastHostText() = t;
-    // Any of CR LF, CR and LF from the host becomes the clipboard's own line end.
+    if (hostClipboardRead == nullptr || !hostClipboardRead(t) || t.empty()) return;
+    HostExchange& ex = hostExchange();
+    const bool fresh = t != ex.hostText || !clipboard->hasSelection();
+    const bool again = !fresh && ex.fromHost && clipboard->rawBytes != receiver.rawBytes &&
+                       clipboard->selectedText() == ex.imported;
+    if (!fresh && !again) return;
+    // The clipboard takes the receiver's kind of text: a text of bytes keeps the host's
+    // UTF-8 as it is, code-page text shows characters it lacks as a stand-in. Any of
+    // CR LF, CR and LF becomes the clipboard's own line end.
     std::string converted = convertLineEnds(convertLineEnds(t, false, true), true, clipboard->lfLineEnds);
-    if (clipboard->rawBytes) converted = platform::textfile::heldToUtf8(converted);
+    if (!receiver.rawBytes) converted = platform::textfile::hostTextToHeld(converted);
+    clipboard->setRawBytes(receiver.rawBytes);
+    ex.hostText = t;
+    ex.fromHost = true;
+    ex.imported = converted;
     clipboard->insertText(converted.data(), static_cast<uint32_t>(converted.size()), true);
 }
 
 void Editor::clipPaste() {
     if (clipboard == nullptr || clipboard == this) return;
-    importFromHost();
+    importFromHost(*this);
     insertFrom(clipboard);
 }
 

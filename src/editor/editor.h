@@ -194,8 +194,8 @@ private:
     // Copies the selection to the host's clipboard.
     void exportToHost() const;
     // Makes text on the host's clipboard that this program did not put there the
-    // clipboard's selected contents.
-    static void importFromHost();
+    // clipboard's selected contents, in the receiving editor's kind of text.
+    static void importFromHost(const Editor& receiver);
 };
 
 // The key tables: a count, then (key code, result) pairs. A result with 0xFF in its

@@ -12,6 +12,7 @@ uint16_t defEditorDialog(int16_t, void*) { return Command::Cancel; }
 
 HostClipboardWrite hostClipboardWrite = &platform::host::setClipboardText;
 HostClipboardRead hostClipboardRead = &platform::host::clipboardText;
+HostClipboardHas hostClipboardHas = &platform::host::clipboardHasText;
 
 Editor* clipboard = nullptr;
 EditorDialogFunc editorDialog = &defEditorDialog;

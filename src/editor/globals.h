@@ -81,13 +81,16 @@ using EditorDialogFunc = uint16_t (*)(int16_t kind, void* info);
 // Answers Command::Cancel to everything: the hook until the application installs its own.
 uint16_t defEditorDialog(int16_t kind, void* info);
 
-// The host desktop's clipboard as the editors reach it: Cut and Copy put their text
-// there, Paste first takes text that another program put there. They are the
-// platform's (no host clipboard without a window); tests may put others in their place.
-using HostClipboardWrite = void (*)(const std::string& text);
-using HostClipboardRead = bool (*)(std::string& text);
+// The host desktop's clipboard as the editors reach it, in the host's text (UTF-8 with
+// LF line ends): Cut and Copy put their text there, Paste takes text another program put
+// there, and Paste is enabled while it holds text. By default the platform's; tests may
+// put others in their place.
+using HostClipboardWrite = void (*)(const std::string& utf8);
+using HostClipboardRead = bool (*)(std::string& utf8);
+using HostClipboardHas = bool (*)();
 extern HostClipboardWrite hostClipboardWrite;
 extern HostClipboardRead hostClipboardRead;
+extern HostClipboardHas hostClipboardHas;
 
 // The editor used as clipboard, or none.
 extern Editor* clipboard;

@@ -343,42 +343,18 @@ void resume() {
 }
 
 
-std::string cp437ToUtf8(const std::string& cp437) {
-    std::string out;
-    out.reserve(cp437.size());
-    for (char ch : cp437) {
-        const auto c = uint8_t(ch);
-        appendUtf8(out, c < 0x20 ? char32_t(c) : keyboard::cp437ToUnicode(c));
-    }
-    return out;
+void setClipboardText(const std::string& utf8) {
+    if (backend) backend->setClipboard(utf8);
 }
 
-std::string utf8ToCp437(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const char32_t u = decodeUtf8(utf8, i);
-        uint8_t c = '?';
-        if (u < 0x20) {
-            c = uint8_t(u);
-        } else if (!keyboard::unicodeToCp437(u, c)) {
-            c = '?';
-        }
-        out += char(c);
-    }
-    return out;
-}
-
-void setClipboardText(const std::string& cp437Text) {
-    if (backend && !hostOptions.headless) backend->setClipboard(cp437ToUtf8(cp437Text));
-}
-
-bool clipboardText(std::string& cp437Text) {
-    std::string utf8;
-    if (!backend || hostOptions.headless || !backend->getClipboard(utf8)) return false;
-    cp437Text = utf8ToCp437(utf8);
+bool clipboardText(std::string& utf8) {
+    std::string text;
+    if (!backend || !backend->getClipboard(text) || text.empty()) return false;
+    utf8 = std::move(text);
     return true;
 }
+
+bool clipboardHasText() { return backend && backend->hasClipboard(); }
 
 }  // namespace platform::host
 
@@ -824,7 +800,7 @@ bool writeScreenshotFile(const std::string& path) {
 
 }  // namespace
 
-// The backend of runs without a window: no events, nothing shown.
+// The backend of runs without a window: no events, nothing shown, a clipboard in memory.
 namespace {
 class HeadlessBackend : public Backend {
 public:
@@ -833,6 +809,15 @@ public:
     void collect(std::vector<HostEvent>&) override {}
     void waitEvent(unsigned) override {}
     void present(int, int) override {}
+    void setClipboard(const std::string& utf8) override { clipboard_ = utf8; }
+    bool getClipboard(std::string& utf8) override {
+        utf8 = clipboard_;
+        return !clipboard_.empty();
+    }
+    bool hasClipboard() override { return !clipboard_.empty(); }
+
+private:
+    std::string clipboard_;
 };
 }  // namespace
 

@@ -93,17 +93,15 @@ void present();
 void suspend();
 void resume();
 
-// The host's clipboard, for text that leaves or enters the program. The program's text
-// is code page 437; the host's is UTF-8. Control characters (line ends, tabs) cross
-// unchanged, and characters without a place in code page 437 arrive as "?". Without a
-// window (headless) there is no host clipboard: setting does nothing and reading
-// answers false.
-void setClipboardText(const std::string& cp437Text);
-// The conversions the clipboard uses (malformed UTF-8 bytes become "?").
-std::string cp437ToUtf8(const std::string& cp437);
-std::string utf8ToCp437(const std::string& utf8);
+// The host's clipboard, for text that leaves or enters the program, in the host's form
+// (UTF-8; the editors convert it to and from their own text). A headless run keeps a
+// clipboard of its own in memory, which scripts fill and read (`clip`, `clipsave`).
+void setClipboardText(const std::string& utf8);
 // True with the host's text when the host clipboard holds some.
-bool clipboardText(std::string& cp437Text);
+bool clipboardText(std::string& utf8);
+// Whether the host clipboard holds text; cheap enough to ask at every update (a window
+// asks the desktop again only after a change, on regaining the focus, or after a while).
+bool clipboardHasText();
 
 // ---- what the backends have in common ----
 
@@ -142,6 +140,7 @@ public:
     // The host clipboard in UTF-8; backends without one ignore it.
     virtual void setClipboard(const std::string& /*utf8*/) {}
     virtual bool getClipboard(std::string& /*utf8*/) { return false; }
+    virtual bool hasClipboard() { return false; }
 };
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeSdlBackend(int scale);

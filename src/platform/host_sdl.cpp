@@ -93,8 +93,12 @@ public:
                     frame_.invalidate();  // the server lost the window's pixels or the size changed
                     out.push_back(HostEvent{HostEvent::Kind::Expose});
                 }
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) syncModifiers(out);
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    syncModifiers(out);
+                    clipboardKnown_ = false;  // text may have been copied in another program
+                }
                 break;
+            case SDL_CLIPBOARDUPDATE: clipboardKnown_ = false; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Event* text = nullptr;
@@ -231,7 +235,10 @@ public:
         frame_.invalidate();
     }
 
-    void setClipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    void setClipboard(const std::string& utf8) override {
+        SDL_SetClipboardText(utf8.c_str());
+        clipboardKnown_ = false;
+    }
     bool getClipboard(std::string& utf8) override {
         if (!SDL_HasClipboardText()) return false;
         char* text = SDL_GetClipboardText();
@@ -240,8 +247,22 @@ public:
         SDL_free(text);
         return !utf8.empty();
     }
+    // Asking the desktop may mean a round trip to the program holding the selection, so
+    // the answer is kept until the clipboard or the focus changes, or for a second.
+    bool hasClipboard() override {
+        const uint64_t now = SDL_GetTicks64();
+        if (!clipboardKnown_ || now - clipboardAskedAt_ >= 1000) {
+            clipboardHas_ = SDL_HasClipboardText() == SDL_TRUE;
+            clipboardKnown_ = true;
+            clipboardAskedAt_ = now;
+        }
+        return clipboardHas_;
+    }
 
 private:
+    bool clipboardKnown_ = false;
+    bool clipboardHas_ = false;
+    uint64_t clipboardAskedAt_ = 0;
     static constexpr const char* NoDisplay = "cannot open a window: no display (use --headless for scripted runs)";
     static constexpr int MaxScale = 8;
 

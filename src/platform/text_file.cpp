@@ -101,4 +101,50 @@ std::string bytesToHeld(std::string_view bytes) {
     return out;
 }
 
+std::string bytesToHostText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const size_t start = i;
+        char32_t u = 0;
+        if (b == 0) {
+            out += ' ';
+            ++i;
+        } else if (b < 0x80) {
+            out += bytes[i++];
+        } else if (decodeUtf8Strict(bytes, i, u)) {
+            out.append(bytes.substr(start, i - start));
+        } else {
+            appendUtf8(out, heldToUnicode(b));
+            i = start + 1;
+        }
+    }
+    return out;
+}
+
+std::string heldToHostText(std::string_view held) {
+    std::string out = heldToUtf8(held);
+    for (char& c : out)
+        if (c == '\0') c = ' ';
+    return out;
+}
+
+std::string hostTextToHeld(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        char32_t u = 0;
+        unsigned char c = 0;
+        if (decodeUtf8Strict(utf8, i, u)) {
+            out += unicodeToHeld(u, c) && c != 0 ? static_cast<char>(c) : heldStandIn;
+        } else {
+            out += heldStandIn;
+            i = start + 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace platform::textfile

@@ -33,4 +33,19 @@ std::string heldToUtf8(std::string_view held);
 // (the character the screen showed for it).
 std::string bytesToHeld(std::string_view bytes);
 
+// ---- text that leaves or enters the program through the host's clipboard ----
+
+// What a character the code page lacks becomes in held text taken from the host.
+inline constexpr char heldStandIn = '?';
+// Bytes of a file edited as bytes, as host text: each well-formed UTF-8 sequence as it
+// is (the file's own characters), every other byte as the character shown for it. NUL
+// becomes a blank, as the screen shows it (host text cannot hold NUL).
+std::string bytesToHostText(std::string_view bytes);
+// Held text as host text: its UTF-8, NUL as a blank.
+std::string heldToHostText(std::string_view held);
+// Host text (UTF-8) as held text: each character with a held byte becomes it; every
+// other character (one the code page lacks, a control other than tab, LF, FF and CR)
+// and every malformed byte becomes heldStandIn.
+std::string hostTextToHeld(std::string_view utf8);
+
 }  // namespace platform::textfile

@@ -452,6 +452,88 @@ TEST_F(ClipboardTest, HostClipboardExchange) {
     EXPECT_EQ(ed->text(), "x\r\ny");
 }
 
+// Text leaves for the host as UTF-8 with LF line ends: a text of bytes as the file's own
+// characters (the euro sign, not the three glyphs shown for it), code-page text as the
+// characters shown.
+TEST_F(ClipboardTest, CopyGivesTheHostUtf8WithLfLineEnds) {
+    struct Case {
+        bool rawBytes;
+        bool lf;
+        std::string text;
+        std::string host;
+    };
+    const Case cases[] = {
+        {true, false, "5 \xE2\x82\xAC\r\nK\xF6ln", "5 \xE2\x82\xAC\nK\xC3\xB7ln"},
+        {true, true, "caf\xC3\xA9\n", "caf\xC3\xA9\n"},
+        {false, false, "caf\x82\r\n\x15", "caf\xC3\xA9\n\xC2\xA7"},
+        {false, true, "\x9B\n", "\xC2\xA2\n"},
+    };
+    hostClipboardWrite = &hostclip::write;
+    hostClipboardRead = &hostclip::read;
+    for (const Case& c : cases) {
+        Editor* ed = makeEditor("");
+        ed->rawBytes = c.rawBytes;
+        setText(ed, c.text, c.lf);
+        ed->setSelect(0, ed->bufLen, false);
+        command(ed, ShellCommand::Copy);
+        EXPECT_EQ(hostclip::hostText, c.host) << c.host;
+    }
+}
+
+// Another program's text comes in converted for the receiving editor: a code-page editor
+// gets its characters with a stand-in for those it lacks, a text of bytes gets the UTF-8
+// as it is; line ends become the receiver's. The same host text pasted into the other
+// kind of editor is taken again from the host, so nothing is lost on the way.
+TEST_F(ClipboardTest, PasteConvertsHostTextForTheReceiver) {
+    hostClipboardWrite = &hostclip::write;
+    hostClipboardRead = &hostclip::read;
+    hostclip::hostHas = true;
+    hostclip::hostText = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nend\n";
+    struct Case {
+        bool rawBytes;
+        bool lf;
+        std::string pasted;
+    };
+    const Case cases[] = {
+        {false, true, "Gr\x81\xE1" "e ?\nend\n"},
+        {true, false, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nend\r\n"},
+        {false, false, "Gr\x81\xE1" "e ?\r\nend\r\n"},
+        {true, true, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nend\n"},
+    };
+    for (const Case& c : cases) {
+        Editor* ed = makeEditor("");
+        ed->rawBytes = c.rawBytes;
+        setText(ed, "", c.lf);
+        command(ed, ShellCommand::Paste);
+        EXPECT_EQ(ed->text(), c.pasted) << c.rawBytes << c.lf;
+    }
+    // Copied back out, the text of bytes gives the host its text again (LF line ends).
+    Editor* bytes = makeEditor("");
+    bytes->rawBytes = true;
+    command(bytes, ShellCommand::Paste);
+    bytes->setSelect(0, bytes->bufLen, false);
+    command(bytes, ShellCommand::Copy);
+    EXPECT_EQ(hostclip::hostText, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nend\n");
+}
+
+// Paste is enabled while either clipboard holds text: the program's own, or the host's.
+TEST_F(ClipboardTest, PasteIsEnabledByTheHostClipboardAlone) {
+    hostClipboardRead = &hostclip::read;
+    hostClipboardHas = [] { return hostclip::hostHas; };
+    hostclip::hostHas = false;
+    Editor* ed = makeEditor("x");
+    ed->setState(StateFlag::Active, true);
+    EXPECT_FALSE(View::commandEnabled(ShellCommand::Paste));
+    hostclip::hostHas = true;
+    hostclip::hostText = "\xC3\xA9t\xC3\xA9";
+    ed->updateCommands();
+    EXPECT_TRUE(View::commandEnabled(ShellCommand::Paste));
+    EXPECT_FALSE(clip->hasSelection());
+    command(ed, ShellCommand::Paste);
+    EXPECT_EQ(ed->text(), "\x82t\x82x");
+    hostClipboardHas = nullptr;
+}
+
 // The clipboard's buffer lies above the receiving editor's in the buffer heap and moves
 // while the receiver's buffer grows: the pasted bytes are read at their new place.
 TEST_F(EditorTest, PasteReadsAClipboardBufferThatMovesWhileTheReceiverGrows) {

@@ -217,6 +217,7 @@ protected:
         editorDialog = &recordingDialog;
         hostClipboardWrite = nullptr;
         hostClipboardRead = nullptr;
+        hostClipboardHas = nullptr;
 
         char tmpl[] = "/tmp/ks-editor-test.XXXXXX";
         const char* made = mkdtemp(tmpl);
