@@ -300,6 +300,24 @@ bool parse(const std::string& text, std::vector<Command>& out, std::string& erro
             out.push_back(c);
             continue;
         }
+        if (verb == "clip") {
+            c.kind = Command::Kind::Clip;
+            const std::string raw = end == std::string::npos ? "" : line.substr(end + 1);
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] != '\\' || i + 1 == raw.size()) {
+                    c.text += raw[i];
+                    continue;
+                }
+                const char e = raw[++i];
+                if (e == 'n') c.text += '\n';
+                else if (e == 'r') c.text += '\r';
+                else if (e == '\\') c.text += '\\';
+                else return fail(std::string("clip knows \\n, \\r and \\\\, not \\") + e);
+            }
+            if (c.text.empty()) return fail("clip needs a text");
+            out.push_back(c);
+            continue;
+        }
         // The other commands: words up to a comment.
         std::string rest = end == std::string::npos ? "" : line.substr(end);
         size_t hash = rest.find('#');
@@ -356,10 +374,10 @@ bool parse(const std::string& text, std::vector<Command>& out, std::string& erro
             int t;
             if (words.size() != 1 || !parseInt(words[0], 0, 1000000, t)) return fail("wait needs a number of ticks");
             c.ticks = uint32_t(t);
-        } else if (verb == "snap") {
-            c.kind = Command::Kind::Snap;
-            if (words.size() != 1) return fail("snap needs one name");
-            if (words[0].find('/') != std::string::npos) return fail("a snap name cannot hold \"/\"");
+        } else if (verb == "snap" || verb == "clipsave") {
+            c.kind = verb == "snap" ? Command::Kind::Snap : Command::Kind::ClipSave;
+            if (words.size() != 1) return fail(verb + " needs one name");
+            if (words[0].find('/') != std::string::npos) return fail("a " + verb + " name cannot hold \"/\"");
             c.text = words[0];
         } else {
             return fail("unknown command " + verb);
@@ -433,6 +451,19 @@ bool snap(const std::string& snapDir, const std::string& name) {
     bool ok = host::writeScreenshot(base + ".png");
     ok = writeTextDump(base + ".txt") && ok;
     if (!ok) std::fprintf(stderr, "%s: cannot write %s.png / .txt\n", host::programName().c_str(), base.c_str());
+    return ok;
+}
+
+bool saveClipboard(const std::string& snapDir, const std::string& name) {
+    std::string dir = snapDir.empty() ? "." : snapDir;
+    ::mkdir(dir.c_str(), 0777);
+    const std::string path = dir + "/" + name;
+    std::string text;
+    host::clipboardText(text);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    const bool ok = out.good();
+    if (!ok) std::fprintf(stderr, "%s: cannot write %s\n", host::programName().c_str(), path.c_str());
     return ok;
 }
 
@@ -519,6 +550,8 @@ bool step() {
             pending = Pending::Wait;
             return false;
         case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;
+        case Command::Kind::Clip: host::setClipboardText(c.text); continue;
+        case Command::Kind::ClipSave: saveClipboard(host::options().snapDir, c.text); continue;
         }
     }
 }

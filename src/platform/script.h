@@ -17,6 +17,9 @@
 //                     "pixel X Y" may stand for "COL ROW" in the mouse commands
 //   wait TICKS        let that many timer ticks pass while idling
 //   snap NAME         write NAME.png and NAME.txt into the snap directory
+//   clip TEXT         put the rest of the line on the host clipboard, as another program
+//                     would ("\n" stands for LF, "\r" for CR, "\\" for a backslash)
+//   clipsave NAME     write the host clipboard's text into NAME in the snap directory
 // Each command is delivered when the program has consumed the previous input: keys when
 // the keyboard ring has been found empty, mouse changes when the program comes back to
 // wait for input after they were delivered. Modifier keys of a `key` command stay held
@@ -46,10 +49,10 @@ struct KeyName {
 bool parseKeyName(const std::string& name, KeyName& out);
 
 struct Command {
-    enum class Kind { Key, Type, Click, Press, Move, Release, Wheel, Wait, Snap };
+    enum class Kind { Key, Type, Click, Press, Move, Release, Wheel, Wait, Snap, Clip, ClipSave };
     Kind kind = Kind::Wait;
     KeyName key;              // Key
-    std::string text;         // Type: the text (UTF-8); Snap: the name
+    std::string text;         // Type, Clip: the text (UTF-8); Snap, ClipSave: the name
     bool pixel = false;       // mouse: x and y are pixels, not a cell
     int x = 0, y = 0;         // mouse: column and row, or pixel x and y
     uint16_t button = 1;      // mouse: MouseButtons bit (left 1, right 2, middle 4)
@@ -78,6 +81,8 @@ std::string textDump(int width, int height, const uint16_t* cells);
 bool writeTextDump(const std::string& path);
 // NAME.png and NAME.txt in the snap directory.
 bool snap(const std::string& snapDir, const std::string& name);
+// The host clipboard's text (empty when it holds none) into NAME in the snap directory.
+bool saveClipboard(const std::string& snapDir, const std::string& name);
 
 // ---- the player (driven by the host pump) ----
 

@@ -116,6 +116,29 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
     }
 }
 
+// The host clipboard commands: clip takes the rest of the line with its escapes (a "#"
+// is text), clipsave one name.
+TEST(ScriptParse, ClipboardCommands) {
+    std::vector<sc::Command> cmds;
+    std::string error;
+    ASSERT_TRUE(sc::parse("clip Gr\xC3\xBC\xC3\x9F" "e #1\\n\\r\\\\x\\\nclipsave out.txt\n", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].kind, sc::Command::Kind::Clip);
+    EXPECT_EQ(cmds[0].text, "Gr\xC3\xBC\xC3\x9F" "e #1\n\r\\x\\");
+    EXPECT_EQ(cmds[1].kind, sc::Command::Kind::ClipSave);
+    EXPECT_EQ(cmds[1].text, "out.txt");
+    const struct { const char* text; const char* error; } bad[] = {
+        {"clip\n", "line 1: clip needs a text"},
+        {"clip a\\tb\n", "line 1: clip knows \\n, \\r and \\\\, not \\t"},
+        {"clipsave\n", "line 1: clipsave needs one name"},
+        {"clipsave a/b\n", "line 1: a clipsave name cannot hold \"/\""},
+    };
+    for (auto b : bad) {
+        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
+        EXPECT_EQ(error, b.error);
+    }
+}
+
 TEST(ScriptParse, WheelCommand) {
     const struct {
         const char* text;
