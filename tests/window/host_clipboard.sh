@@ -1,0 +1,82 @@
+# The desktop's clipboard in the real window: ksdemo under Xvfb with a file edited as
+# bytes (it holds a euro sign). Text another program (xclip) put on the clipboard is
+# pasted with Shift+Ins and saved: the accented letters and the euro sign arrive as
+# their UTF-8, in the file's LF line ends. The first line copied with Ctrl+Ins reaches
+# the clipboard as UTF-8 - the euro sign as itself, not as the three glyphs shown.
+set -u
+: "${KSDEMO:?}"
+for tool in Xvfb xdotool xclip; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-clip.XXXXXX")
+xpid="" apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL [window_host_clipboard]: $*" >&2
+    exit 1
+}
+
+printf '5 \xe2\x82\xac\n' >"$work/e.txt"
+
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+n=""
+for _ in $(seq 400); do
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$n" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+unset SDL_AUDIODRIVER
+
+(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" e.txt </dev/null \
+    >"$work/stdout" 2>"$work/stderr") &
+apid=$!
+
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+
+# Another program's text (xclip keeps serving it in the background).
+printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x82\xac\r\nzwei' | xclip -selection clipboard -i
+xdotool key --clearmodifiers --delay 100 ctrl+Next shift+Insert F2
+
+printf '5 \xe2\x82\xac\nGr\xc3\xbc\xc3\x9fe \xe2\x82\xac\nzwei' >"$work/want.txt"
+for _ in $(seq 100); do
+    cmp -s "$work/e.txt" "$work/want.txt" && break
+    sleep 0.1
+done
+cmp -s "$work/e.txt" "$work/want.txt" || fail "saved file: $(od -c "$work/e.txt" | head -5)"
+
+xdotool key --clearmodifiers --delay 100 ctrl+Prior shift+End ctrl+Insert
+got=""
+for _ in $(seq 100); do
+    got=$(xclip -selection clipboard -o 2>/dev/null | od -An -tx1 | tr -s ' \n' ' ')
+    [ "$got" = " 35 20 e2 82 ac " ] && break
+    sleep 0.1
+done
+[ "$got" = " 35 20 e2 82 ac " ] || fail "clipboard after Ctrl+Ins:$got"
+
+xdotool key --clearmodifiers alt+x
+status=""
+for _ in $(seq 200); do
+    if ! kill -0 "$apid" 2>/dev/null; then
+        wait "$apid"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+apid=""
+[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
+[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+echo "window_host_clipboard: pasted UTF-8 saved as it was, the euro sign copied out as itself"
