@@ -2,35 +2,8 @@
 # 2000 x 1500 screen 3, 1920 x 1440), unless KSDEMO_SCALE names one (1: 640 x 480).
 set -u
 : "${KSDEMO:?}"
-for tool in Xvfb xdotool; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-size.XXXXXX")
-xpid="" apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL [window_first_size]: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-n=""
-for _ in $(seq 400); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-[ -n "$n" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/lib.sh"
+start_x_server window_first_size 2000x1500x24 xdotool
 
 opens_at() {  # opens_at W H [VAR=value...]: the window's first size
     local w=$1 h=$2 win

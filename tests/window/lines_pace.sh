@@ -4,35 +4,8 @@
 # two screenshots half a second apart differ below the menu bar.
 set -u
 : "${KSDEMO:?}" "${COMPARE:?}"
-for tool in Xvfb xdotool xwd; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-lines.XXXXXX")
-xpid="" apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL [window_lines_pace]: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-n=""
-for _ in $(seq 400); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-[ -n "$n" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/lib.sh"
+start_x_server window_lines_pace 1400x1100x24 xdotool xwd
 unset KSDEMO_SCALE
 
 printf 'key Alt+Space\nkey i\n' >"$work/lines.script"

@@ -5,35 +5,8 @@
 # composed characters as UTF-8: no Undo ran, and no dead key left its US character.
 set -u
 : "${KSDEMO:?}"
-for tool in Xvfb xdotool setxkbmap; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-typed.XXXXXX")
-xpid="" apid=""
-cleanup() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL [window_typed_layout]: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-n=""
-for _ in $(seq 400); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-[ -n "$n" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/lib.sh"
+start_x_server window_typed_layout 1400x1100x24 xdotool setxkbmap
 unset SDL_AUDIODRIVER
 setxkbmap -display "$DISPLAY" de || fail "setxkbmap cannot set the German layout"
 

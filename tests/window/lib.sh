@@ -1,0 +1,42 @@
+# Shared start of the real-window tests, sourced by each case:
+#   start_x_server NAME SCREEN TOOL...
+# skips the case (exit 77) when a tool is missing, makes the work folder $work (removed
+# at exit together with the program $apid and the server $xpid), defines fail, starts
+# Xvfb with one screen of SCREEN (e.g. 1400x1100x24) and exports its DISPLAY for SDL's
+# X11 driver.
+work="" xpid="" apid="" window_test_name=""
+
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL [$window_test_name]: $*" >&2
+    exit 1
+}
+
+start_x_server() {
+    window_test_name=$1
+    local screen=$2 tool n=""
+    shift 2
+    for tool in Xvfb "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/ksdemo-$window_test_name.XXXXXX")
+    trap cleanup EXIT
+    # The server picks a free display number itself and writes it to us, so that runs at
+    # the same time never race for one.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xpid=$!
+    for _ in $(seq 400); do
+        n=$(head -n 1 "$work/display" 2>/dev/null)
+        [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
+    [ -n "$n" ] || fail "Xvfb gave no display number"
+    export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+}
