@@ -12,9 +12,7 @@ unset SDL_AUDIODRIVER
     >"$work/stdout" 2>"$work/stderr") &
 apid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+focus_window
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
 # The grid is 80 x 30 cells; a cell is WIDTH/80 by HEIGHT/30 pixels.
 cw=$((WIDTH / 80))
@@ -58,16 +56,5 @@ done
 [ "$box" = none ] || fail "the About box did not close ($box)"
 
 xdotool key --clearmodifiers alt+x
-status=""
-for _ in $(seq 200); do
-    if ! kill -0 "$apid" 2>/dev/null; then
-        wait "$apid"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-apid=""
-[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
-[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+expect_clean_exit "Alt+X"
 echo "window_about: About box at $bx0,$by0-$bx1,$by1 in the window at $X,$Y ${WIDTH}x$HEIGHT; exit code 0"

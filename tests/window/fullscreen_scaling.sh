@@ -18,9 +18,7 @@ unset SDL_AUDIODRIVER KSDEMO_SCALE
     --screenshot "$work/screen.png" </dev/null >"$work/stdout" 2>"$work/stderr") &
 apid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+focus_window
 
 # geometry_is W H: waits until the window has that size; sets X Y WIDTH HEIGHT.
 geometry_is() {
@@ -58,17 +56,7 @@ xdotool key F11
 geometry_is 1000 500 || fail "F11 again: the window is ${WIDTH}x$HEIGHT, expected 1000x500 again"
 
 xdotool key --clearmodifiers alt+x
-status=""
-for _ in $(seq 200); do
-    if ! kill -0 "$apid" 2>/dev/null; then
-        wait "$apid"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-apid=""
-[ "$status" = 0 ] || fail "ksdemo ended with code '$status': $(cat "$work/stderr")"
+expect_clean_exit "Alt+X"
 [ -s "$work/screen.png" ] || fail "no screenshot written"
 
 compare() {  # compare LABEL MODE SHOT AX AY AW AH

@@ -14,9 +14,7 @@ unset SDL_AUDIODRIVER
     >"$work/stdout" 2>"$work/stderr") &
 apid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+focus_window
 
 # Another program's text (xclip keeps serving it in the background).
 printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x82\xac\r\nzwei' | xclip -selection clipboard -i
@@ -39,16 +37,5 @@ done
 [ "$got" = " 35 20 e2 82 ac " ] || fail "clipboard after Ctrl+Ins:$got"
 
 xdotool key --clearmodifiers alt+x
-status=""
-for _ in $(seq 200); do
-    if ! kill -0 "$apid" 2>/dev/null; then
-        wait "$apid"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-apid=""
-[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
-[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+expect_clean_exit "Alt+X"
 echo "window_host_clipboard: pasted UTF-8 saved as it was, the euro sign copied out as itself"

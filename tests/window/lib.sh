@@ -40,3 +40,28 @@ start_x_server() {
     [ -n "$n" ] || fail "Xvfb gave no display number"
     export DISPLAY=":$n" SDL_VIDEODRIVER=x11
 }
+
+# Waits for the program's window and gives it the focus (there is no window manager, so
+# windowfocus, not windowactivate); $win is its id.
+focus_window() {
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
+    [ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+    xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+
+# Waits up to ten seconds for the program $apid to end after WHAT (the keys that end
+# it) and fails unless it ended with code 0.
+expect_clean_exit() {
+    local what=$1 status=""
+    for _ in $(seq 200); do
+        if ! kill -0 "$apid" 2>/dev/null; then
+            wait "$apid"
+            status=$?
+            break
+        fi
+        sleep 0.05
+    done
+    apid=""
+    [ -n "$status" ] || fail "ksdemo did not end after $what"
+    [ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+}

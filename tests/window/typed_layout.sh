@@ -16,26 +16,13 @@ setxkbmap -display "$DISPLAY" de || fail "setxkbmap cannot set the German layout
     </dev/null >"$work/stdout" 2>"$work/stderr") &
 apid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+focus_window
 sleep 0.5
 
 xdotool type --delay 50 'ä§' || fail "xdotool type failed"
 xdotool key --delay 50 dead_acute e dead_circumflex o || fail "xdotool key failed"
 xdotool key --delay 50 F2 alt+x
-status=""
-for _ in $(seq 200); do
-    if ! kill -0 "$apid" 2>/dev/null; then
-        wait "$apid"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-apid=""
-[ -n "$status" ] || fail "ksdemo did not end after F2 and Alt+X"
-[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+expect_clean_exit "F2 and Alt+X"
 [ -f "$work/typed.txt" ] || fail "F2 saved no file"
 want=$(printf '\xc3\xa4\xc2\xa7\xc3\xa9\xc3\xb4' | od -An -tx1)
 got=$(od -An -tx1 "$work/typed.txt")

@@ -14,9 +14,7 @@ unset SDL_AUDIODRIVER
     >"$work/stdout" 2>"$work/stderr") &
 apid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+focus_window
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
 # The grid is 80 x 30 cells; the editor's text starts at column 1 of row 2.
 cw=$((WIDTH / 80))
@@ -60,16 +58,5 @@ xdotool click 4
 await_gray 5 "two notches back up"
 
 xdotool key --clearmodifiers alt+x
-status=""
-for _ in $(seq 200); do
-    if ! kill -0 "$apid" 2>/dev/null; then
-        wait "$apid"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-apid=""
-[ -n "$status" ] || fail "ksdemo did not end after Alt+X"
-[ "$status" = 0 ] || fail "ksdemo ended with code $status: $(cat "$work/stderr")"
+expect_clean_exit "Alt+X"
 echo "window_wheel: buttons 5 and 4 scrolled the editor three lines a notch; exit code 0"
