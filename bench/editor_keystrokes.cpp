@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "edit_window_machine.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/program.h"
@@ -27,11 +28,6 @@ namespace {
 
 using namespace ks;
 
-class BenchProgram : public Program {
-public:
-    BenchProgram() { initProgram(); }
-};
-
 // 1000 lines of 62 bytes (CR LF included): 62 000 bytes holding "needle" 2000 times.
 // The words shift from line to line, so that a new page changes nearly every cell.
 std::string sixtyKilobytes() {
@@ -48,33 +44,9 @@ std::string sixtyKilobytes() {
 }
 
 // The machine and an edit window over the file, made once for the whole program.
-struct Machine {
-    BenchProgram* program = nullptr;
-    EditWindow* window = nullptr;
+struct Machine : bench::EditWindowMachine {
     std::string text = sixtyKilobytes();
-    std::string error;
-
-    Machine() {
-        maxHeapSize = 0x2000;
-        initMemory();
-        platform::display::setAdapter(platform::display::Adapter::Vga);
-        platform::dos::setParameters("/bench", {});
-        resetScreenForTests();
-        if (!openScreen(error)) return;
-        char tmpl[] = "/tmp/ks-editor-bench.XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (dir == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        std::ofstream(std::string(dir) + "/sixty.txt", std::ios::binary) << text;
-        platform::dos::configureDrives(std::string("C=") + dir, dir, "");
-        editorDialog = [](int16_t, void*) -> uint16_t { return Command::Cancel; };
-        program = new BenchProgram;
-        window = openEditor("C:\\sixty.txt", true);
-        if (window == nullptr) error = "the file did not open";
-        std::filesystem::remove_all(dir);
-    }
+    Machine() : EditWindowMachine("sixty.txt", sixtyKilobytes()) {}
     FileEditor* editor() const { return window->editor; }
     // Back to the file's text with the cursor at the top.
     void reset() {
@@ -82,12 +54,6 @@ struct Machine {
         ed->setBufSize(static_cast<uint32_t>(text.size()));
         std::copy(text.begin(), text.end(), ed->buffer + ed->bufSize - text.size());
         ed->setBufLen(static_cast<uint16_t>(text.size()));
-    }
-    void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        program->handleEvent(e);
     }
 };
 

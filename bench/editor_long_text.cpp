@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "edit_window_machine.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/program.h"
@@ -28,11 +29,6 @@ namespace {
 
 using namespace ks;
 
-class BenchProgram : public Program {
-public:
-    BenchProgram() { initProgram(); }
-};
-
 std::string longText() {
     std::string t;
     for (int i = 1; i <= 200; ++i) t += "line " + std::to_string(i) + "\n";
@@ -40,40 +36,10 @@ std::string longText() {
     return t + "needle";
 }
 
-struct Machine {
-    BenchProgram* program = nullptr;
-    EditWindow* window = nullptr;
-    std::string folder;
-    std::string error;
-
-    Machine() {
-        maxHeapSize = 0x2000;
-        initMemory();
-        platform::display::setAdapter(platform::display::Adapter::Vga);
-        platform::dos::setParameters("/bench", {});
-        resetScreenForTests();
-        if (!openScreen(error)) return;
-        char tmpl[] = "/tmp/ks-long-bench.XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (dir == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = dir;
-        std::ofstream(folder + "/long.txt", std::ios::binary) << longText();
-        if (::mkfifo((folder + "/pipe").c_str(), 0600) != 0) error = "no pipe";
-        platform::dos::configureDrives("C=" + folder, folder, "");
-        editorDialog = [](int16_t, void*) -> uint16_t { return Command::Cancel; };
-        program = new BenchProgram;
-        window = openEditor("C:\\long.txt", true);
-        if (window == nullptr) error = "the file did not open";
-    }
-    ~Machine() { std::filesystem::remove_all(folder); }
-    void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        program->handleEvent(e);
+// The window over the long text, and a named pipe beside it.
+struct Machine : bench::EditWindowMachine {
+    Machine() : EditWindowMachine("long.txt", longText()) {
+        if (error.empty() && ::mkfifo((folder + "/pipe").c_str(), 0600) != 0) error = "no pipe";
     }
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "edit_window_machine.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/program.h"
@@ -27,11 +28,6 @@ namespace {
 
 using namespace ks;
 
-class BenchProgram : public Program {
-public:
-    BenchProgram() { initProgram(); }
-};
-
 // About 60 KB of UTF-8.
 std::string utf8Text() {
     const std::string line = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln: \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x84\xC3\x96\xC3\x9C "
@@ -41,37 +37,13 @@ std::string utf8Text() {
     return t;
 }
 
-struct Machine {
-    BenchProgram* program = nullptr;
-    EditWindow* window = nullptr;
-    std::string folder;
-    std::string error;
+// The window over the UTF-8 file, saved without a backup.
+struct Machine : bench::EditWindowMachine {
     std::string text = utf8Text();
-
-    Machine() {
-        maxHeapSize = 0x2000;
-        initMemory();
-        platform::display::setAdapter(platform::display::Adapter::Vga);
-        platform::dos::setParameters("/bench", {});
-        resetScreenForTests();
-        if (!openScreen(error)) return;
-        char tmpl[] = "/tmp/ks-utf8-bench.XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (dir == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = dir;
-        std::ofstream(folder + "/text.txt", std::ios::binary) << text;
-        platform::dos::configureDrives("C=" + folder, folder, "");
-        editorDialog = [](int16_t, void*) -> uint16_t { return Command::Cancel; };
+    Machine() : EditWindowMachine("text.txt", utf8Text()) {
         editorFlags = 0;
-        program = new BenchProgram;
-        window = openEditor("C:\\text.txt", true);
-        if (window == nullptr) error = "the file did not open";
-        else if (window->editor->rawBytes) error = "the file was not taken as UTF-8";
+        if (error.empty() && window->editor->rawBytes) error = "the file was not taken as UTF-8";
     }
-    ~Machine() { std::filesystem::remove_all(folder); }
 };
 
 Machine& machine() {
