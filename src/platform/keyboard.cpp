@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/utf8.h"
 
 namespace platform::keyboard {
 
@@ -353,19 +354,6 @@ bool unicodeToCp437(char32_t u, uint8_t& out) {
 
 namespace {
 
-// The next code point of UTF-8 text (U+FFFD for a broken sequence).
-char32_t decodeUtf8(const unsigned char*& p) {
-    unsigned char b = *p++;
-    if (b < 0x80) return b;
-    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
-    char32_t u = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int i = 0; i < extra; ++i) {
-        if ((*p & 0xC0) != 0x80) return 0xFFFD;
-        u = u << 6 | (*p++ & 0x3F);
-    }
-    return extra ? u : 0xFFFD;
-}
-
 // A typed character's place in the code page; false for control characters (never
 // text from a layout) and characters the code page lacks.
 bool typedCharacter(char32_t u, uint8_t& c) { return u >= 0x20 && u != 0x7F && unicodeToCp437(u, c); }
@@ -379,18 +367,19 @@ uint16_t layoutKeyCode(PcKey key, uint8_t shift, const char* text, bool altGr, b
     const bool printable = ch >= 0x20 && ch != 0x7F;
     if (!plainLayer || !(printable || (altGr && text))) return us;
     if (!text) return textComesApart ? 0 : us;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const std::string typed(text);
+    size_t at = 0;
     uint8_t c;
-    if (!*p || !typedCharacter(decodeUtf8(p), c)) return 0;
+    if (typed.empty() || !typedCharacter(decodeUtf8(typed, at), c)) return 0;
     // Below 0x20 the key's code would read as a Ctrl key (0x15 is Ctrl+U's character).
     return c < 0x20 ? uint16_t(c) : uint16_t(key.scan << 8 | c);
 }
 
 void typedTextCodes(const char* utf8, std::vector<uint16_t>& out) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
+    const std::string typed(utf8);
+    for (size_t at = 0; at < typed.size();) {
         uint8_t c;
-        if (typedCharacter(decodeUtf8(p), c)) out.push_back(c);
+        if (typedCharacter(decodeUtf8(typed, at), c)) out.push_back(c);
     }
 }
 
