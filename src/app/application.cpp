@@ -10,6 +10,7 @@
 #include "driver/sys_error.h"
 #include "foundation/memory.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 
 namespace ks {
 
@@ -60,6 +61,7 @@ void Application::dosShell() {
     doneEvents();
     closeScreen();
     shrinkForShell();
+    platform::host::suspend();  // the terminal is the shell's from here on
     writeShellMsg();
     platform::dos::runShell();
     growAfterShell();
@@ -68,6 +70,16 @@ void Application::dosShell() {
     initEvents();
     initSysError();
     redraw();
+}
+
+void Application::screenResized() {
+    doneSysError();
+    doneEvents();
+    std::string error;
+    openScreen(error);
+    initEvents();
+    initSysError();
+    Program::screenResized();
 }
 
 void Application::handleEvent(Event& e) {

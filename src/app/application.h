@@ -45,6 +45,9 @@ public:
     // Runs the command interpreter in the starting terminal with the screen and the
     // event handling shut down meanwhile, then redraws everything.
     void dosShell();
+    // Opens the screen again at its new size (with the event and critical-error
+    // handling around it, as after the shell), then the program takes that size.
+    void screenResized() override;
 
     const std::string& screenStartError() const { return screenError; }
 };

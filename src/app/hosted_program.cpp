@@ -48,6 +48,7 @@ bool startScreenBeforeHost(int argc, char** argv, std::string& error) {
         std::fprintf(stderr, "%s: cannot write %s\n", name, options.screenshotFile.c_str());
     destroy(app);
     std::fflush(nullptr);
+    platform::host::restoreTerminal();
     std::_Exit(0);
 }
 
@@ -78,6 +79,7 @@ int startHostedProgram(int argc, char** argv) {
 
 int runHostedProgram(Application* app) {
     if (!app->screenStartError().empty()) {
+        platform::host::restoreTerminal();
         std::fprintf(stderr, "%s\n", app->screenStartError().c_str());
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "driver/keyboard.h"
 #include "driver/mouse.h"
 #include "foundation/memory.h"
+#include "platform/display.h"
 #include "platform/host.h"
 #include "views/globals.h"
 #include "views/window.h"
@@ -102,6 +103,7 @@ Palette Program::getPalette() const { return programPalette(); }
 void Program::putEvent(Event& e) { pendingEvent = e; }
 
 void Program::getEvent(Event& e) {
+    if (platform::display::takeCellScreenResize()) screenResized();
     if (pendingEvent.what != EventKind::Nothing) {
         e = pendingEvent;
         pendingEvent.what = EventKind::Nothing;
@@ -169,6 +171,12 @@ void Program::initStatusLine() {}
 void Program::outOfMemory() {}
 
 void Program::run() { execute(); }
+
+void Program::screenResized() {
+    buffer = screenBuffer;
+    applyBounds(Rect(0, 0, screenWidth, screenHeight));
+    redraw();
+}
 
 View* Program::approveView(View* p) {
     if (p == nullptr) return nullptr;

@@ -49,6 +49,10 @@ public:
     virtual void outOfMemory();
     // The main loop, until Quit.
     virtual void run();
+    // The screen took another size (the terminal it shows in was resized; getEvent
+    // notices): the program takes the new size, the desktop, menu bar and status line
+    // follow it, the windows keep their places relative to the desktop.
+    virtual void screenResized();
 
     // p, or none when memory is low (p is destroyed, outOfMemory called) or p is not
     // valid (p is destroyed). None stays none.

@@ -38,6 +38,7 @@
 #include "help/help_window.h"
 #include "gfxdemo/graphics_demo.h"
 #include "gfxdemo/lines_window.h"
+#include "platform/display.h"
 #include "platform/dos.h"
 #include "stddlg/change_dir_dialog.h"
 #include "stddlg/color_dialog.h"
@@ -342,6 +343,12 @@ void DemoApp::lines() {
 }
 
 void DemoApp::graphicsDemo() {
+    // It draws with the graphics library's pixels; a screen shown in a terminal has cells.
+    if (!platform::display::hasPixelScreen()) {
+        messageBox("The graphics demonstration needs a graphics screen.",
+                   MessageBoxFlag::Information | MessageBoxFlag::OKButton);
+        return;
+    }
     auto* d = new GraphicsDemoWindow;
     d->helpContext = DemoHelp::GraphicsDemo;
     runDialog(d, nullptr);

@@ -237,25 +237,30 @@ bool initGraphics(std::string& error) {
     return true;
 }
 
+// The grid of the mode just set: 8-pixel-wide cells of the driver's font height over
+// the whole screen (80 x 30 on VGA, 80 x 25 on EGA, 100 x 37 and 128 x 48 on the VESA
+// screens; a terminal's size when the screen is shown in a terminal).
 void setGeometry() {
-    if (driverNumber == gfx::GraphDriver::Vga) {
-        screenWidth = 80, screenHeight = 30, fontHeight = 16;
-    } else if (driverNumber == gfx::GraphDriver::Ega) {
-        screenWidth = 80, screenHeight = 25, fontHeight = 14;
-    } else if (modeNumber == gfx::GraphMode::Vesa1024x768) {
-        screenWidth = 128, screenHeight = 48, fontHeight = 16;
-    } else {
-        screenWidth = 100, screenHeight = 37, fontHeight = 16;
-    }
+    fontHeight = driverNumber == gfx::GraphDriver::Ega ? 14 : 16;
+    screenWidth = static_cast<uint8_t>(std::clamp(display::width() / 8, 0, 255));
+    screenHeight = static_cast<uint8_t>(std::clamp(display::height() / fontHeight, 0, 255));
     font = platform::fonts::fontForHeight(fontHeight);
     screenRect = Rect(0, 0, screenWidth, screenHeight);
 }
 
-bool dumpSource(int& width, int& height, const uint16_t*& cells) {
-    if (shownCells == nullptr) return false;
-    width = screenWidth;
-    height = screenHeight;
-    cells = shownCells;
+// The grid as shown, for the text dumps and the terminal presenter.
+bool publishPlane(display::TextPlane& plane) {
+    if (shownCells == nullptr || !display::isGraphicsMode()) return false;
+    plane.columns = screenWidth;
+    plane.rows = screenHeight;
+    plane.cellHeight = fontHeight;
+    plane.cells = shownCells;
+    plane.graphicAttr = bitmapCellAttr;
+    plane.graphicShadowAttr = shadowAttr;
+    plane.cursorColumn = cursor.x;
+    plane.cursorRow = cursor.y;
+    plane.cursorVisible = cursor.height != CursorHeight::Hidden && cursor.x < screenWidth && cursor.y < screenHeight;
+    plane.cursorLarge = cursor.height > CursorHeight::Normal;
     return true;
 }
 
@@ -284,6 +289,7 @@ bool openScreen(std::string& error) {
         if (!initGraphics(error)) return false;
         graphicsStarted = true;
     }
+    gfx::SetGraphMode(modeNumber);
     setGeometry();
     const size_t count = static_cast<size_t>(screenWidth) * screenHeight;
     if (bufferCells.size() != count) {
@@ -294,12 +300,11 @@ bool openScreen(std::string& error) {
     } else if (!first) {
         fillWords(std::span<uint16_t>(shownStore), count, 0x0700);
     }
-    gfx::SetGraphMode(modeNumber);
     maxPixelX = static_cast<int16_t>(gfx::GetMaxX());
     maxPixelY = static_cast<int16_t>(gfx::GetMaxY());
     cursor.drawn = false;  // the mode set cleared it with everything else
     platform::script::setGrid(screenWidth, screenHeight, fontHeight);
-    platform::script::setCellSource(dumpSource);
+    display::setTextPlane(publishPlane);
     return true;
 }
 

@@ -25,6 +25,9 @@ uint64_t changes = 0;
 std::vector<uint8_t> savedMemory;
 int savedWidth = 0, savedHeight = 0;
 uint8_t savedPalette[16];
+int cellColumns = 0, cellRows = 0;  // the cell screen's grid; 0: modes keep their sizes
+TextPlaneSource planeSource = nullptr;
+bool cellScreenResized = false;
 
 // The video BIOS's data: the list of VESA modes it supports, at C000:0100.
 constexpr uint16_t BiosSegment = 0xC000;
@@ -40,6 +43,16 @@ bool dimensions(uint16_t m, int& w, int& h) {
     case Mode::Vesa1024x768: w = 1024, h = 768; return true;
     default: return false;
     }
+}
+
+// A mode's size, or the cell screen's grid in that mode's cells.
+bool modeSize(uint16_t m, int& w, int& h) {
+    if (!dimensions(m, w, h)) return false;
+    if (m != Mode::Text && cellColumns > 0 && cellRows > 0) {
+        w = cellColumns * 8;
+        h = cellRows * (m == Mode::Ega640x350 ? 14 : 16);
+    }
+    return true;
 }
 
 }  // namespace
@@ -72,7 +85,7 @@ bool modeSupported(uint16_t m) {
 
 bool setMode(uint16_t m) {
     int w, h;
-    if (!modeSupported(m) || !dimensions(m, w, h)) return false;
+    if (!modeSupported(m) || !modeSize(m, w, h)) return false;
     if (mode != Mode::Text && m == Mode::Text) {
         savedMemory = memory;
         savedWidth = modeWidth;
@@ -157,6 +170,32 @@ bool lastFrame(const uint8_t*& pixels, int& w, int& h, uint8_t pal[16]) {
     return true;
 }
 
+void setCellScreen(int columns, int rows) {
+    cellColumns = std::max(columns, 0);
+    cellRows = std::max(rows, 0);
+}
+
+void noteCellScreenResized() { cellScreenResized = true; }
+
+bool takeCellScreenResize() {
+    const bool r = cellScreenResized;
+    cellScreenResized = false;
+    return r;
+}
+
+bool hasPixelScreen() { return cellColumns == 0 || cellRows == 0; }
+
+void setTextPlane(TextPlaneSource source) { planeSource = source; }
+
+bool textPlane(TextPlane& plane) {
+    plane = TextPlane{};
+    if (!planeSource || !planeSource(plane) || plane.columns <= 0 || plane.rows <= 0 || !plane.cells) {
+        plane = TextPlane{};
+        return false;
+    }
+    return true;
+}
+
 uint16_t vesaControllerInfo(uint8_t block[256]) {
     if (currentAdapter != Adapter::Vga) return 0x4F00;
     std::memset(block, 0, 256);
@@ -187,6 +226,8 @@ void resetDisplay() {
     dirtyFirst = dirtyEnd = 0;
     savedMemory.clear();
     savedWidth = savedHeight = 0;
+    cellColumns = cellRows = 0;
+    cellScreenResized = false;
 }
 
 }  // namespace platform::display

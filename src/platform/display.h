@@ -89,6 +89,48 @@ uint16_t vesaControllerInfo(uint8_t block[256]);
 // own data (the mode list) can be reached; nullptr for anything else.
 const void* realModePointer(uint32_t farAddress);
 
+// ---- the cell screen (the terminal presenter) ----
+
+// When the screen is shown as cells (in a terminal), every graphics mode takes the size
+// of that grid: columns x 8 by rows x the mode's cell height (14 on the EGA screen, 16
+// on the others), so the driver's grid follows the terminal. 0 x 0 (the default): the
+// modes keep their own sizes. Takes effect at the next setMode.
+void setCellScreen(int columns, int rows);
+// The presenter took a new cell screen size (the terminal was resized): the driver is to
+// set its mode again, which gives the new grid. takeCellScreenResize answers once.
+void noteCellScreenResized();
+bool takeCellScreenResize();
+// Whether the screen is shown as pixels (a window, a headless run) rather than as
+// cells; pictures drawn with the graphics library need pixels.
+bool hasPixelScreen();
+
+// ---- the text plane ----
+
+// The grid of cells the screen driver shows, published by it so that the text dumps and
+// the terminal presenter can show cells rather than pixels.
+struct TextPlane {
+    int columns = 0, rows = 0;
+    int cellHeight = 16;              // pixel rows of a cell in display memory
+    // Row after row: the character (code page 437) in the low byte, the attribute
+    // (background high nibble, foreground low) in the high byte. A cell with bit 15 set
+    // is a graphic cell: its picture is in display memory, in graphicAttr's colours
+    // (graphicShadowAttr's when bit 14 is set too).
+    const uint16_t* cells = nullptr;
+    uint8_t graphicAttr = 0x0F;
+    uint8_t graphicShadowAttr = 0x08;
+    // The text cursor: its cell, whether it shows, and whether it is the large one
+    // (overwrite mode) rather than the underline.
+    int cursorColumn = 0, cursorRow = 0;
+    bool cursorVisible = false;
+    bool cursorLarge = false;
+};
+// Fills the plane; false when there is no grid (yet).
+using TextPlaneSource = bool (*)(TextPlane& plane);
+// nullptr: no grid.
+void setTextPlane(TextPlaneSource source);
+// The grid as the driver shows it now; false (and an empty plane) without one.
+bool textPlane(TextPlane& plane);
+
 // Back to the machine as it is switched on (tests): a VGA card in text mode, the
 // standard palette, nothing changed and no frame left from an earlier graphics mode.
 void resetDisplay();

@@ -141,6 +141,10 @@ bool parseOptions(std::vector<std::string>& args, Options& options, std::string&
             options.headless = true;
             continue;
         }
+        if (a == "--terminal") {
+            options.terminal = true;
+            continue;
+        }
         bool known = false;
         for (const auto& v : valueOptions) {
             std::string name = v.name;
@@ -217,10 +221,16 @@ bool startup(int argc, char** argv, std::string& error) {
         error = "KSDEMO_SCALE must be a whole number from 1 to 8";
         return false;
     }
-    backend = opts.headless ? makeHeadlessBackend() : makeSdlBackend(scale);
+    backend = opts.headless ? makeHeadlessBackend() : opts.terminal ? makeTerminalBackend() : makeSdlBackend(scale);
     if (!backend->open(error)) {
-        backend.reset();
-        return false;
+        // Without a window the program runs in the terminal it was started from.
+        const bool inTerminal = !opts.headless && !opts.terminal && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+        backend = inTerminal ? makeTerminalBackend() : nullptr;
+        if (backend) error.clear();
+        if (!backend || !backend->open(error)) {
+            backend.reset();
+            return false;
+        }
     }
     started = true;
     scriptDoneAtDelay = false;
@@ -235,6 +245,10 @@ void shutdown() {
     writeExitOutputs();
     if (backend) backend->close();
     backend.reset();
+}
+
+void restoreTerminal() {
+    if (backend) backend->restoreTerminal();
 }
 
 const Options& options() { return hostOptions; }
@@ -263,6 +277,8 @@ void poll() {
                 raiseAltX();
             } else if (e.kind == HostEvent::Kind::Expose) {
                 display::markAllDirty();
+            } else if (e.kind == HostEvent::Kind::Resize) {
+                display::noteCellScreenResized();
             }
         }
         for (size_t i = 0; i < events.size(); ++i) {

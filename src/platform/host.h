@@ -23,6 +23,7 @@ namespace platform::host {
 // The host options of the command line.
 struct Options {
     bool headless = false;       // --headless
+    bool terminal = false;       // --terminal: the screen in the terminal the program runs in
     std::string scriptFile;      // --script FILE
     std::string snapDir = ".";   // --snap-dir DIR
     std::string screenshotFile;  // --screenshot FILE.png (the screen at exit)
@@ -44,6 +45,9 @@ bool parseOptions(std::vector<std::string>& args, Options& options, std::string&
 bool startup(int argc, char** argv, std::string& error);
 // Closes the window and releases the host (also run at exit).
 void shutdown();
+// Gives the terminal back as it was (its modes, screen and cursor) when the screen is
+// shown in it; nothing otherwise. For the ways out that skip shutdown.
+void restoreTerminal();
 
 const Options& options();
 bool isHeadless();
@@ -107,7 +111,9 @@ bool clipboardHasText();
 
 // A host event the backends hand to the pump, already in the machine's terms.
 struct HostEvent {
-    enum class Kind { Key, Mouse, Wheel, Quit, Expose };
+    // Resize: the screen shown as cells took another size (display::setCellScreen);
+    // the driver opens its screen again at the next event it fetches.
+    enum class Kind { Key, Mouse, Wheel, Quit, Expose, Resize };
     Kind kind = Kind::Expose;
     // Key: the physical key, press or release, the shift state, the code to store.
     uint8_t scan = 0;
@@ -141,9 +147,12 @@ public:
     virtual void setClipboard(const std::string& /*utf8*/) {}
     virtual bool getClipboard(std::string& /*utf8*/) { return false; }
     virtual bool hasClipboard() { return false; }
+    // The terminal presenter gives its terminal back (others have nothing to do).
+    virtual void restoreTerminal() {}
 };
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeSdlBackend(int scale);
+std::unique_ptr<Backend> makeTerminalBackend();
 
 // ---- the window's painting, kept apart from SDL ----
 

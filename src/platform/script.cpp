@@ -98,7 +98,6 @@ struct TypedCharacter {
 std::vector<TypedCharacter> typeQueue;  // characters of a `type` still to come
 size_t typePos = 0;
 int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
-CellSource cellSource = nullptr;
 std::string failure;  // why the script stopped at a command it could not deliver
 
 constexpr uint8_t LockBits = keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
@@ -409,8 +408,6 @@ void setGrid(int columns, int rows, int fontHeight) {
     if (fontHeight > 0) gridFontHeight = fontHeight;
 }
 
-void setCellSource(CellSource source) { cellSource = source; }
-
 std::string textDump(int width, int height, const uint16_t* cells) {
     std::string out;
     if (width <= 0 || height <= 0 || !cells) return "\n";
@@ -435,10 +432,9 @@ std::string textDump(int width, int height, const uint16_t* cells) {
 }
 
 bool writeTextDump(const std::string& path) {
-    int w = 0, h = 0;
-    const uint16_t* cells = nullptr;
-    if (!cellSource || !cellSource(w, h, cells)) w = h = 0, cells = nullptr;
-    std::string text = textDump(w, h, cells);
+    display::TextPlane plane;
+    display::textPlane(plane);
+    std::string text = textDump(plane.columns, plane.rows, plane.cells);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;
     return bool(f);

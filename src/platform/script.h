@@ -70,14 +70,9 @@ bool loadFile(const std::string& path, std::vector<Command>& commands, std::stri
 // commands aim at the centre pixel of a cell: (col * 8 + 4, row * fontHeight + fontHeight / 2).
 void setGrid(int columns, int rows, int fontHeight);
 
-// Where the text dumps get the cells: the screen driver registers a function giving
-// the grid's width, height and cells (row after row). nullptr: no cells (an empty dump).
-using CellSource = bool (*)(int& width, int& height, const uint16_t*& cells);
-void setCellSource(CellSource source);
-
 // The text dump of a grid of cells.
 std::string textDump(int width, int height, const uint16_t* cells);
-// The dump of the current screen through the registered cell source.
+// The dump of the current screen: the grid the driver publishes (display::textPlane).
 bool writeTextDump(const std::string& path);
 // NAME.png and NAME.txt in the snap directory.
 bool snap(const std::string& snapDir, const std::string& name);

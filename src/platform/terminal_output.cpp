@@ -112,10 +112,7 @@ void OutputEncoder::writeColours(std::string& out, const Shown& cell) {
     background_ = cell.background;
 }
 
-void OutputEncoder::writeCharacter(std::string& out, uint8_t character) {
-    const char32_t u = character == 0 ? U' ' : keyboard::cp437ToUnicode(character);
-    appendUtf8(out, u);
-}
+void OutputEncoder::writeCharacter(std::string& out, char32_t character) { appendUtf8(out, character); }
 
 // Moves the terminal's cursor to (column, row) by the shortest of the moves that are
 // safe from where it is: an absolute move, a relative one, CR and LF, or rewriting the
@@ -183,7 +180,10 @@ std::string OutputEncoder::encode(const Frame& frame) {
     std::vector<Shown> next(frame.cells.size());
     for (size_t i = 0; i < next.size(); ++i) {
         const Cell& cell = frame.cells[i];
-        next[i] = Shown{cell.character, colours[cell.foreground & 15], colours[cell.background & 15]};
+        const char32_t u = cell.glyph       ? char32_t(cell.glyph)
+                           : cell.character ? keyboard::cp437ToUnicode(cell.character)
+                                            : U' ';
+        next[i] = Shown{u, colours[cell.foreground & 15], colours[cell.background & 15]};
     }
 
     bool wroteCells = false;

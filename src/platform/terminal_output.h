@@ -21,6 +21,7 @@ struct Cell {
     uint8_t character = ' ';  // code page 437
     uint8_t foreground = 7;   // colour numbers 0-15
     uint8_t background = 0;
+    char16_t glyph = 0;       // a Unicode character shown instead (braille), 0: none
     bool operator==(const Cell&) const = default;
 };
 
@@ -68,7 +69,7 @@ public:
 private:
     // A cell as the terminal shows it: the character and the colours as sent.
     struct Shown {
-        uint8_t character = 0;
+        char32_t character = 0;  // Unicode
         uint32_t foreground = 0, background = 0;
         bool operator==(const Shown&) const = default;
     };
@@ -76,7 +77,7 @@ private:
     uint32_t colourSent(uint32_t rgb) const;
     void moveTo(std::string& out, const std::vector<Shown>& next, int column, int row);
     void writeColours(std::string& out, const Shown& cell);
-    void writeCharacter(std::string& out, uint8_t character);
+    static void writeCharacter(std::string& out, char32_t character);
 
     Options options_;
     bool valid_ = false;

@@ -60,10 +60,10 @@ std::string slurp(const fs::path& p) {
 
 const uint16_t cells[] = {0x1F48, 0x1F69};  // "Hi"
 
-bool twoCells(int& w, int& h, const uint16_t*& c) {
-    w = 2;
-    h = 1;
-    c = cells;
+bool twoCells(platform::display::TextPlane& plane) {
+    plane.columns = 2;
+    plane.rows = 1;
+    plane.cells = cells;
     return true;
 }
 
@@ -78,7 +78,7 @@ void startProgram(std::vector<std::string>& args) {
     }
     platform::display::setMode(platform::display::Mode::Vga640x480);
     platform::script::setGrid(80, 30, 16);
-    platform::script::setCellSource(twoCells);
+    platform::display::setTextPlane(twoCells);
 }
 
 // What a program does: start the host, open a screen, then read input until it ends.
@@ -153,7 +153,7 @@ TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
         for (auto& a : args) argv.push_back(a.data());
         std::string error;
         if (!hs::startup(int(argv.size()), argv.data(), error)) std::exit(3);
-        platform::script::setCellSource(twoCells);
+        platform::display::setTextPlane(twoCells);
         hs::shutdown();
         runProgram({"ksdemo", "--headless", "--dump-text", second, second}, &keys);
     };

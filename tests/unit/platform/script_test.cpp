@@ -323,10 +323,10 @@ const uint16_t grid[] = {
     0xC120, 0x0720, 0x07C9, 0x8041,  // a shadowed graphic cell (0xC120), ╔, graphic "A"
 };
 
-bool gridSource(int& w, int& h, const uint16_t*& cells) {
-    w = 4;
-    h = 2;
-    cells = grid;
+bool gridSource(dp::TextPlane& plane) {
+    plane.columns = 4;
+    plane.rows = 2;
+    plane.cells = grid;
     return true;
 }
 
@@ -352,7 +352,7 @@ TEST(TextDump, SnapWritesPngAndTextThatReadBack) {
     dp::row(349)[639] = 15;
     dp::setPaletteRegister(1, 0x3F);
     dp::row(10)[5] = 1;    // shown white
-    sc::setCellSource(gridSource);
+    dp::setTextPlane(gridSource);
     ASSERT_TRUE(sc::snap(dir.string(), "first"));
     EXPECT_EQ(slurp(dir / "first.txt"), sc::textDump(4, 2, grid));
 
@@ -380,7 +380,7 @@ TEST(TextDump, SnapWritesPngAndTextThatReadBack) {
     // The same screen twice gives the same bytes.
     ASSERT_TRUE(sc::snap(dir.string(), "second"));
     EXPECT_EQ(slurp(dir / "first.png"), slurp(dir / "second.png"));
-    sc::setCellSource(nullptr);
+    dp::setTextPlane(nullptr);
     fs::remove_all(dir);
 }
 
