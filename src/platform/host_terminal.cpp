@@ -215,14 +215,18 @@ public:
         }
         // Keys only as many as the keyboard's ring takes: the rest waits for the program
         // to read some (a paste or a fast typist must not overflow it).
-        int room = keyRoom();
+        // The modifiers of a key stay held until the program has read it (it looks at the
+        // shift state then: Shift with a cursor key selects).
+        const int free = keyRoom();
+        int room = free;
         while (!queue_.empty()) {
-            const HostEvent& e = queue_.front();
-            if (e.kind == HostEvent::Kind::Key && !e.release && e.code != 0) {
+            const Queued& q = queue_.front();
+            if (q.afterRead && (room < free || !keyboard::bufferEmpty())) break;
+            if (q.event.kind == HostEvent::Kind::Key && !q.event.release && q.event.code != 0) {
                 if (room <= 0) break;
                 --room;
             }
-            out.push_back(e);
+            out.push_back(q.event);
             queue_.pop_front();
         }
     }
@@ -231,7 +235,7 @@ public:
         if (!saved.taken) return;
         // The cursor moves without changing display memory: show it where it is now.
         presentCursor();
-        if (!queue_.empty() && keyRoom() > 0) return;
+        if (!queue_.empty() && keyRoom() > 0 && (!queue_.front().afterRead || keyboard::bufferEmpty())) return;
         int timeout = int(ms);
         if (parser_.pending()) {
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastInput_).count();
@@ -313,7 +317,7 @@ private:
                 if (n < 0 && errno == EINTR) continue;
                 if (n == 0 && !hungUp_) {
                     hungUp_ = true;  // the terminal went away: end as the window's close does
-                    queue_.push_back(HostEvent{HostEvent::Kind::Quit});
+                    queue_.push_back({HostEvent{HostEvent::Kind::Quit}});
                 }
                 break;
             }
@@ -346,13 +350,13 @@ private:
         press.extended = key.extended;
         press.shift = shift;
         press.code = code;
-        queue_.push_back(press);
+        queue_.push_back({press});
         HostEvent release = press;
         release.release = true;
         release.code = 0;
-        release.shift = uint8_t(shift & ~(keyboard::ShiftFlag::AnyShift | keyboard::ShiftFlag::Ctrl |
-                                          keyboard::ShiftFlag::Alt));
-        queue_.push_back(release);
+        constexpr uint8_t Held = keyboard::ShiftFlag::AnyShift | keyboard::ShiftFlag::Ctrl | keyboard::ShiftFlag::Alt;
+        release.shift = uint8_t(shift & ~Held);
+        queue_.push_back({release, (shift & Held) != 0 && code != 0});
     }
 
     void queueMouse(const term::InputEvent& e) {
@@ -366,15 +370,15 @@ private:
         using Action = term::InputEvent::MouseAction;
         if (e.action == Action::WheelUp || e.action == Action::WheelDown) {
             m.buttons = buttons_;
-            queue_.push_back(m);
+            queue_.push_back({m});
             HostEvent w{HostEvent::Kind::Wheel};
             w.wheelY = e.action == Action::WheelUp ? -1 : 1;
-            queue_.push_back(w);
+            queue_.push_back({w});
             return;
         }
         buttons_ = e.buttons;
         m.buttons = e.buttons;
-        queue_.push_back(m);
+        queue_.push_back({m});
     }
 
     void presentCursor() {
@@ -395,7 +399,13 @@ private:
     term::Frame frame_;
     term::Frame::Cursor shownCursor_;
     std::vector<term::InputEvent> events_;
-    std::deque<HostEvent> queue_;
+    // Events not yet handed to the pump; afterRead: only once the keyboard's ring is
+    // empty (the release of a key pressed with modifiers).
+    struct Queued {
+        HostEvent event;
+        bool afterRead = false;
+    };
+    std::deque<Queued> queue_;
     Clock::time_point lastInput_ = Clock::now();
     uint16_t buttons_ = 0;
     std::string clipboard_;

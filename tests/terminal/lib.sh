@@ -57,10 +57,12 @@ stty -a >'$TT_DIR/stty.after'
 echo "ENDED \$status"
 exec sleep 600
 RUN
-    tt -f /dev/null new-session -d -s ks -x "${size%x*}" -y "${size#*x}" "bash '$TT_DIR/run.sh'" ||
+    # The server's options from the start: OSC 52 sets tmux's buffer, the window keeps
+    # the size it is given.
+    printf 'set -g set-clipboard on\n' >"$TT_TMP/tmux.conf"
+    tt -f "$TT_TMP/tmux.conf" new-session -d -s ks -x "${size%x*}" -y "${size#*x}" "bash '$TT_DIR/run.sh'" ||
         fail "tmux did not start"
     tt set-option -g window-size manual >/dev/null
-    tt set-option -g set-clipboard on >/dev/null
 }
 
 tt_keys() { tt send-keys -t ks "$@"; }
