@@ -98,6 +98,7 @@ DemoApp::DemoApp() {
     r.a.x = static_cast<int16_t>(r.b.x - 9);
     r.b.y = static_cast<int16_t>(r.a.y + 1);
     clock = new ClockView(r);
+    clock->growMode = GrowMode::LoX | GrowMode::HiX;  // stays at the right end when the screen resizes
     insert(clock);
 
     r = getExtent();
@@ -105,6 +106,7 @@ DemoApp::DemoApp() {
     r.b.x = static_cast<int16_t>(r.b.x - 1);
     r.a.y = static_cast<int16_t>(r.b.y - 1);
     heap = new HeapView(r);
+    heap->growMode = GrowMode::All;  // stays in the bottom right corner
     insert(heap);
 
     disableCommands(CommandSet{Command::Cut, Command::Copy, Command::Paste, Command::Undo, Command::Clear,

@@ -35,7 +35,7 @@ tt() { tmux -L "$TT_SOCKET" "$@"; }
 fail() {
     echo "FAIL [$TT_CASE]: $*" >&2
     echo "--- pane" >&2
-    tt capture-pane -p -t ks 2>/dev/null >&2
+    tt capture-pane -p -t ks >&2
     exit 1
 }
 
