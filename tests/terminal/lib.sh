@@ -4,7 +4,8 @@
 #
 #   tt_start NAME [COLSxROWS] [ksdemo arguments...]
 #       starts ksdemo --terminal in a new session (100x32 unless given) in its own folder
-#       $TT_DIR (also drive C:), under a shell that writes "ENDED <code>" when it ends
+#       $TT_DIR (also drive C:), under a shell that writes "ENDED <code>" when it ends;
+#       more environment: TT_ENV="VAR=value ..."
 #   tt_keys KEY...            tmux send-keys (names as tmux knows them: Enter, F10, M-x)
 #   tt_type TEXT              the text as typed, character by character
 #   tt_bytes HEX...           raw bytes as the terminal would send them (mouse, paste)
@@ -14,6 +15,7 @@
 #   tt_row ROW                the row's text
 #   tt_colours ROW            the row captured with its colours (capture-pane -e)
 #   tt_resize COLSxROWS       the window to that size
+#   tt_program_pid            the process id of ksdemo (the pane shell's child)
 #   tt_wait_ended [SECS]      waits for the program's end, sets $TT_STATUS
 #   tt_expect_restored        after the end: the terminal's settings as before the start,
 #                             the main screen with the shell's line, every mode off
@@ -50,7 +52,8 @@ tt_start() {
 cd '$TT_DIR'
 stty -a >'$TT_DIR/stty.before'
 echo "SHELL SCREEN"
-KSDEMO_NOW='$TT_NOW' KSDEMO_DRIVES='C=$TT_DIR' COLORTERM=truecolor TERM=tmux-256color \
+ulimit -c 0
+KSDEMO_NOW='$TT_NOW' KSDEMO_DRIVES='C=$TT_DIR' COLORTERM=truecolor TERM=tmux-256color ${TT_ENV:-} \
     '$KSDEMO' --terminal $args 2>'$TT_DIR/stderr'
 status=\$?
 stty -a >'$TT_DIR/stty.after'
@@ -118,4 +121,10 @@ tt_expect_restored() {
     modes=$(tt display-message -p -t ks \
         '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{cursor_flag}#{wrap_flag}')
     [ "$modes" = "000011" ] || fail "terminal modes alternate/mouse any/button/sgr/cursor/wrap are $modes, not 000011"
+}
+
+tt_program_pid() {
+    local shell
+    shell=$(tt display-message -p -t ks '#{pane_pid}')
+    pgrep -P "$shell" -x ksdemo | head -n 1
 }

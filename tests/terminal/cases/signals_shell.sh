@@ -1,0 +1,45 @@
+# The terminal is always given back: around the shell escape (the shell runs on the
+# main screen in the terminal's own modes, the program takes the terminal again and
+# repaints everything), and when a signal ends the program (SIGTERM, SIGHUP, and a
+# crash: SIGSEGV), which then ends as the signal says.
+. "$TERM_LIB"
+
+TT_ENV="SHELL=/bin/sh COMSPEC="
+tt_start shell 100x32
+tt_wait_row 0 "File  Edit"
+tt_keys M-f
+tt_wait_text "DOS shell"
+tt_keys d
+tt_wait_text "Type EXIT to return..."
+# The shell reads lines with echo: cooked mode, no mouse, the main screen.
+modes=$(tt display-message -p -t ks '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}')
+[ "$modes" = "000" ] || fail "modes while the shell runs: $modes"
+tt_type "echo shell-says-\$((6 * 7))"
+tt_keys Enter
+tt_wait_text "shell-says-42"
+tt_type "exit"
+tt_keys Enter
+tt_wait_row 0 "File  Edit"
+tt_wait_row 31 " Alt-X Exit"
+tt capture-pane -p -t ks | grep -qF "shell-says" && fail "the shell's output shows over the program"
+[ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "modes not taken again"
+# Keys work again.
+tt_keys M-e
+tt_wait_text "Show clipboard"
+tt_keys Escape
+sleep 0.2
+tt_keys Escape
+sleep 0.2
+
+for signal in TERM HUP SEGV; do
+    case $signal in TERM) code=143 ;; HUP) code=129 ;; SEGV) code=139 ;; esac
+    [ "$signal" = TERM ] || { tt kill-server; tt_start "$signal" 100x32; }
+    tt_wait_row 0 "File  Edit"
+    pid=$(tt_program_pid)
+    [ -n "$pid" ] || fail "no ksdemo process"
+    kill -s "$signal" "$pid"
+    tt_wait_ended 10
+    [ "$TT_STATUS" = "$code" ] || fail "SIG$signal: exit code $TT_STATUS, not $code"
+    tt_expect_restored
+done
+echo "signals_shell: ok"
