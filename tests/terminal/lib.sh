@@ -5,7 +5,7 @@
 #   tt_start NAME [COLSxROWS] [ksdemo arguments...]
 #       starts ksdemo --terminal in a new session (100x32 unless given) in its own folder
 #       $TT_DIR (also drive C:), under a shell that writes "ENDED <code>" when it ends;
-#       more environment: TT_ENV="VAR=value ..."
+#       more environment: TT_ENV="VAR=value ..." (env(1) arguments); TT_OPTION replaces --terminal
 #   tt_keys KEY...            tmux send-keys (names as tmux knows them: Enter, F10, M-x)
 #   tt_type TEXT              the text as typed, character by character
 #   tt_bytes HEX...           raw bytes as the terminal would send them (mouse, paste)
@@ -53,8 +53,8 @@ cd '$TT_DIR'
 stty -a >'$TT_DIR/stty.before'
 echo "SHELL SCREEN"
 ulimit -c 0
-KSDEMO_NOW='$TT_NOW' KSDEMO_DRIVES='C=$TT_DIR' COLORTERM=truecolor TERM=tmux-256color ${TT_ENV:-} \
-    '$KSDEMO' --terminal $args 2>'$TT_DIR/stderr'
+env ${TT_ENV:-} KSDEMO_NOW='$TT_NOW' KSDEMO_DRIVES='C=$TT_DIR' COLORTERM=truecolor TERM=tmux-256color \
+    '$KSDEMO' ${TT_OPTION---terminal} $args 2>'$TT_DIR/stderr'
 status=\$?
 stty -a >'$TT_DIR/stty.after'
 echo "ENDED \$status"
