@@ -1,11 +1,17 @@
 // The terminal's input and output: encoding a whole 128 x 48 screen and a screen with
-// one changed cell in each colour depth ("bytes" counts the bytes per frame), and
-// reading a stream of keys, mouse reports and a paste ("bytes" per second read).
+// one changed cell in each colour depth ("bytes" counts the bytes per frame), reading a
+// stream of keys, mouse reports and a paste ("bytes" per second read), and the bytes a
+// typed character and a window moved by one cell send to terminals of 80 x 25 and
+// 200 x 60 (a grid of 132 x 60): about the same, as only changed cells are written.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "edit_window_machine.h"
+#include "driver/screen.h"
+#include "platform/display.h"
+#include "platform/host_terminal.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_output.h"
 
@@ -74,3 +80,92 @@ void readInput(benchmark::State& state) {
 BENCHMARK(readInput);
 
 }  // namespace
+
+// ---- the bytes the terminal receives for the program's own changes ----
+
+namespace machine_bench {
+
+using namespace ks;
+
+// An edit window of 40 x 12 cells over a short file, on a screen shown as cells in a
+// terminal of the given size; frames are built from the driver's text plane as the
+// terminal presenter builds them.
+struct TerminalMachine : bench::EditWindowMachine {
+    term::OutputEncoder encoder;
+    term::Frame frame;
+
+    TerminalMachine()
+        : EditWindowMachine("short.txt", "The quick brown fox jumps over the lazy dog.\r\nSecond line of the file.\r\n") {}
+
+    // A terminal of columns x rows: the grid it shows (at most 132 columns wide).
+    void resize(int columns, int rows) {
+        term::gridForTerminal(columns, rows, columns, rows);
+        platform::display::setCellScreen(columns, rows);
+        std::string e;
+        openScreen(e);
+        program->screenResized();
+        window->locate(Rect(5, 3, 45, 15));
+        window->select();
+        key(0x8400);  // Ctrl+PgUp: the top of the text
+        updateScreen();
+        encoder.invalidate();
+        frameBytes();  // the whole screen once
+    }
+    // The bytes of the next frame: only what changed since the last one.
+    size_t frameBytes() {
+        platform::display::TextPlane plane;
+        if (!platform::display::textPlane(plane)) return 0;
+        term::buildFrame(plane, frame);
+        return encoder.encode(frame).size();
+    }
+};
+
+TerminalMachine& machine() {
+    static TerminalMachine m;
+    return m;
+}
+
+// The window dragged one cell to the right and back: the bytes of each frame.
+void windowMovedOneCell(benchmark::State& state) {
+    TerminalMachine& m = machine();
+    if (!m.error.empty()) {
+        state.SkipWithError(m.error.c_str());
+        return;
+    }
+    m.resize(int(state.range(0)), int(state.range(1)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        m.window->moveTo(6, 3);
+        updateScreen();
+        bytes += m.frameBytes();
+        m.window->moveTo(5, 3);
+        updateScreen();
+        bytes += m.frameBytes();
+    }
+    state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations() * 2));
+}
+BENCHMARK(windowMovedOneCell)->Args({80, 25})->Args({200, 60});
+
+// One character typed into the editor, then taken out again with Backspace: the bytes of
+// each of the two frames. The figure follows the changed cells, not the screen's size.
+void typedCharacter(benchmark::State& state) {
+    TerminalMachine& m = machine();
+    if (!m.error.empty()) {
+        state.SkipWithError(m.error.c_str());
+        return;
+    }
+    m.resize(int(state.range(0)), int(state.range(1)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        m.key('x');
+        updateScreen();
+        bytes += m.frameBytes();
+        m.key(0x0E08);  // Backspace
+        updateScreen();
+        bytes += m.frameBytes();
+    }
+    state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations() * 2));
+}
+BENCHMARK(typedCharacter)->Args({80, 25})->Args({200, 60});
+
+}  // namespace machine_bench

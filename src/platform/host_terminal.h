@@ -12,9 +12,10 @@
 namespace platform::terminal {
 
 // The smallest terminal the program runs in; a larger one gives a larger grid, up to
-// the largest grid the driver keeps (its width and height are bytes).
+// the widest row a view draws (132 cells) and the most rows the driver keeps (a byte).
+// A wider terminal shows the grid at its left.
 constexpr int MinColumns = 80, MinRows = 25;
-constexpr int MaxColumns = 255, MaxRows = 255;
+constexpr int MaxColumns = 132, MaxRows = 255;
 
 // Whether a terminal of columns x rows can show the screen; false with the one-line
 // message to print when it is too small (or its size is unknown).

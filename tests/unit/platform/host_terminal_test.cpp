@@ -33,8 +33,11 @@ TEST(TerminalSize, SmallestIs80x25AndTheMessageSaysWhy) {
     }
     int w = 0, h = 0;
     term::gridForTerminal(300, 100, w, h);
-    EXPECT_EQ(w, 255);  // the driver's grid counts in bytes
+    EXPECT_EQ(w, 132);  // the widest row a view draws
     EXPECT_EQ(h, 100);
+    term::gridForTerminal(100, 300, w, h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 255);  // the driver counts rows in a byte
 }
 
 // An 8 x h cell of background 1 with the given pixels set to colour 14.
