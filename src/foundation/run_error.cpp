@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/host.h"
+
 namespace ks {
 
 const char* runErrorText(int code) {
@@ -18,6 +20,7 @@ const char* runErrorText(int code) {
 }
 
 void runError(int code) {
+    platform::host::restoreTerminal();  // the message goes to the terminal's own screen
     std::fprintf(stderr, "Runtime error %d: %s\n", code, runErrorText(code));
     std::fflush(stderr);
     std::exit(code);

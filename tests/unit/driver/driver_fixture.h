@@ -50,6 +50,7 @@ protected:
         platform::mouse::setPresent(false);
         platform::script::load({});
         platform::display::setAdapter(platform::display::Adapter::Vga);
+        platform::display::setCellScreen(0, 0);
     }
 
     // Starts the graphics screen afresh on an adapter with command-line parameters.

@@ -52,6 +52,49 @@ TEST_F(ScreenTest, GridFollowsAdapterAndParameter) {
     }
 }
 
+TEST_F(ScreenTest, ACellScreenGivesItsGridAndTheDriverPublishesWhatItShows) {
+    // The screen shown in a terminal of 100 x 40: every open takes that grid, the VESA
+    // screens' too; a new size is taken at the next open.
+    platform::display::setCellScreen(100, 40);
+    for (const std::vector<std::string>& params : {std::vector<std::string>{}, {"/2"}}) {
+        ASSERT_TRUE(openGrid(Adapter::Vga, params));
+        EXPECT_EQ(screenWidth, 100);
+        EXPECT_EQ(screenHeight, 40);
+        EXPECT_EQ(maxPixelX, 799);
+        EXPECT_EQ(maxPixelY, 639);
+    }
+    platform::display::setCellScreen(132, 43);
+    std::string error;
+    ASSERT_TRUE(openScreen(error));
+    EXPECT_EQ(screenRect, Rect(0, 0, 132, 43));
+
+    // The plane is the grid as painted: a cell shows there only after the update.
+    screenBuffer[3] = 0x1E41;
+    platform::display::TextPlane plane;
+    ASSERT_TRUE(platform::display::textPlane(plane));
+    EXPECT_EQ(plane.columns, 132);
+    EXPECT_EQ(plane.rows, 43);
+    EXPECT_EQ(plane.cellHeight, 16);
+    EXPECT_EQ(plane.cells[3], 0x0700);
+    updateScreen();
+    ASSERT_TRUE(platform::display::textPlane(plane));
+    EXPECT_EQ(plane.cells[3], 0x1E41);
+    placeCursor(7, 2, CursorHeight::Insert);
+    ASSERT_TRUE(platform::display::textPlane(plane));
+    EXPECT_TRUE(plane.cursorVisible);
+    EXPECT_TRUE(plane.cursorLarge);
+    EXPECT_EQ(plane.cursorColumn, 7);
+    EXPECT_EQ(plane.cursorRow, 2);
+    placeCursor(7, 2, CursorHeight::Hidden);
+    ASSERT_TRUE(platform::display::textPlane(plane));
+    EXPECT_FALSE(plane.cursorVisible);
+
+    platform::display::setCellScreen(0, 0);
+    ASSERT_TRUE(openGrid(Adapter::Vga, {}));
+    EXPECT_EQ(screenWidth, 80);
+    EXPECT_EQ(screenHeight, 30);
+}
+
 TEST_F(ScreenTest, NoAdapterFailsWithTheLibrarysMessage) {
     platform::display::setAdapter(Adapter::None);
     platform::dos::setParameters("/test/ksdemo", {});
