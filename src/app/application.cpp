@@ -69,7 +69,9 @@ void Application::dosShell() {
     openScreen(error);
     initEvents();
     initSysError();
-    redraw();
+    // The terminal the screen is shown in may have been resized meanwhile.
+    if (size != Point(screenWidth, screenHeight)) Program::screenResized();
+    else redraw();
 }
 
 void Application::screenResized() {

@@ -277,8 +277,6 @@ void poll() {
                 raiseAltX();
             } else if (e.kind == HostEvent::Kind::Expose) {
                 display::markAllDirty();
-            } else if (e.kind == HostEvent::Kind::Resize) {
-                display::noteCellScreenResized();
             }
         }
         for (size_t i = 0; i < events.size(); ++i) {

@@ -111,9 +111,7 @@ bool clipboardHasText();
 
 // A host event the backends hand to the pump, already in the machine's terms.
 struct HostEvent {
-    // Resize: the screen shown as cells took another size (display::setCellScreen);
-    // the driver opens its screen again at the next event it fetches.
-    enum class Kind { Key, Mouse, Wheel, Quit, Expose, Resize };
+    enum class Kind { Key, Mouse, Wheel, Quit, Expose };
     Kind kind = Kind::Expose;
     // Key: the physical key, press or release, the shift state, the code to store.
     uint8_t scan = 0;

@@ -56,10 +56,12 @@ constexpr char LeaveModes[] =
 // State the signal handlers reach: set before the handlers are installed, only read
 // by them.
 struct SavedTerminal {
-    struct termios modes;
+    struct termios modes;                  // the terminal's own
+    struct termios raw;                    // the program's
     volatile std::sig_atomic_t taken = 0;  // raw mode and the modes above are in force
     int wakeWrite = -1;                    // the self-pipe's writing end
     volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t continued = 0;  // stopped and continued: repaint everything
 };
 SavedTerminal saved;
 
@@ -88,6 +90,52 @@ void giveBack() {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.modes);
 }
 
+void wake() {
+    if (saved.wakeWrite >= 0) {
+        const char c = 'w';
+        [[maybe_unused]] ssize_t n = ::write(saved.wakeWrite, &c, 1);
+    }
+}
+
+// Takes the terminal again after a stop (async-signal-safe).
+void retake() {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.raw);
+    saved.taken = 1;
+    writeAllRaw(EnterModes, sizeof EnterModes - 1);
+}
+
+// Stopped from outside (SIGTSTP; Ctrl-Z itself is a key): the terminal goes back to the
+// shell, and is taken again when the program continues.
+void stopSignal(int) {
+    const int e = errno;
+    const bool wasTaken = saved.taken;
+    giveBack();
+    ::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    // Continued.
+    struct sigaction sa {};
+    sa.sa_handler = stopSignal;
+    sa.sa_flags = SA_NODEFER | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTSTP, &sa, nullptr);
+    if (wasTaken) retake();
+    saved.continued = 1;
+    saved.resized = 1;
+    wake();
+    errno = e;
+}
+
+// Continued after a stop the program did not see (SIGSTOP): the shell may have changed
+// the terminal's modes meanwhile.
+void continueSignal(int) {
+    const int e = errno;
+    if (saved.taken) retake();
+    saved.continued = 1;
+    saved.resized = 1;
+    wake();
+    errno = e;
+}
+
 void endingSignal(int sig) {
     giveBack();
     ::signal(sig, SIG_DFL);
@@ -97,10 +145,7 @@ void endingSignal(int sig) {
 void resizeSignal(int) {
     const int e = errno;
     saved.resized = 1;
-    if (saved.wakeWrite >= 0) {
-        const char c = 'r';
-        [[maybe_unused]] ssize_t n = ::write(saved.wakeWrite, &c, 1);
-    }
+    wake();
     errno = e;
 }
 
@@ -155,6 +200,11 @@ public:
         sa.sa_handler = resizeSignal;
         sa.sa_flags = SA_RESTART;
         ::sigaction(SIGWINCH, &sa, nullptr);
+        sa.sa_handler = continueSignal;
+        ::sigaction(SIGCONT, &sa, nullptr);
+        sa.sa_handler = stopSignal;
+        sa.sa_flags = SA_RESTART | SA_NODEFER;
+        ::sigaction(SIGTSTP, &sa, nullptr);
         static bool atExitSet = false;
         if (!atExitSet) {
             std::atexit(giveBackAtExit);
@@ -175,6 +225,8 @@ public:
         sigemptyset(&sa.sa_mask);
         for (int sig : EndingSignals) ::sigaction(sig, &sa, nullptr);
         ::sigaction(SIGWINCH, &sa, nullptr);
+        ::sigaction(SIGCONT, &sa, nullptr);
+        ::sigaction(SIGTSTP, &sa, nullptr);
         if (saved.wakeWrite >= 0) ::close(saved.wakeWrite);
         if (wakeRead_ >= 0) ::close(wakeRead_);
         saved.wakeWrite = wakeRead_ = -1;
@@ -189,6 +241,12 @@ public:
             events_.clear();
             parser_.timeout(events_);
             queueEvents();
+        }
+        if (saved.continued) {
+            saved.continued = 0;
+            encoder_.invalidate();
+            parser_.reset();
+            out.push_back(HostEvent{HostEvent::Kind::Expose});
         }
         if (saved.resized) {
             saved.resized = 0;
@@ -205,10 +263,11 @@ public:
                 term::gridForTerminal(columns, rows, c, r);
                 encoder_.invalidate();
                 if (c != columns_ || r != rows_) {
+                    // The driver sets its mode again at the next event it fetches.
                     columns_ = c;
                     rows_ = r;
                     display::setCellScreen(c, r);
-                    out.push_back(HostEvent{HostEvent::Kind::Resize});
+                    display::noteCellScreenResized();
                 }
                 out.push_back(HostEvent{HostEvent::Kind::Expose});
             }
@@ -273,7 +332,8 @@ public:
 
 private:
     void take() {
-        struct termios raw = saved.modes;
+        struct termios& raw = saved.raw;
+        raw = saved.modes;
         raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
         raw.c_oflag &= ~tcflag_t(OPOST);
         raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);

@@ -4,7 +4,8 @@
 #
 #   tt_start NAME [COLSxROWS] [ksdemo arguments...]
 #       starts ksdemo --terminal in a new session (100x32 unless given) in its own folder
-#       $TT_DIR (also drive C:), under a shell that writes "ENDED <code>" when it ends;
+#       $TT_DIR (also drive C:), under a shell with job control that writes "ENDED <code>"
+#       when it ends, and "STOPPED" when it stops (Enter then continues it with fg);
 #       more environment: TT_ENV="VAR=value ..." (env(1) arguments); TT_OPTION replaces --terminal
 #   tt_keys KEY...            tmux send-keys (names as tmux knows them: Enter, F10, M-x)
 #   tt_type TEXT              the text as typed, character by character
@@ -49,6 +50,7 @@ tt_start() {
     local args="" a
     for a in "$@"; do args="$args '$a'"; done
     cat >"$TT_DIR/run.sh" <<RUN
+set -m
 cd '$TT_DIR'
 stty -a >'$TT_DIR/stty.before'
 echo "SHELL SCREEN"
@@ -56,6 +58,13 @@ ulimit -c 0
 env ${TT_ENV:-} KSDEMO_NOW='$TT_NOW' KSDEMO_DRIVES='C=$TT_DIR' COLORTERM=truecolor TERM=tmux-256color \
     '$KSDEMO' ${TT_OPTION---terminal} $args 2>'$TT_DIR/stderr'
 status=\$?
+while [ \$status = 148 ]; do
+    stty -a >'$TT_DIR/stty.stopped'
+    echo "STOPPED"
+    read -r _
+    fg >/dev/null
+    status=\$?
+done
 stty -a >'$TT_DIR/stty.after'
 echo "ENDED \$status"
 exec sleep 600

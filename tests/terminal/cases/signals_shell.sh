@@ -1,7 +1,8 @@
 # The terminal is always given back: around the shell escape (the shell runs on the
 # main screen in the terminal's own modes, the program takes the terminal again and
-# repaints everything), and when a signal ends the program (SIGTERM, SIGHUP, and a
-# crash: SIGSEGV), which then ends as the signal says.
+# repaints everything), while the program is stopped (SIGTSTP, then SIGCONT), and when
+# a signal ends the program (SIGTERM, SIGHUP, and a crash: SIGSEGV), which then ends as
+# the signal says.
 . "$TERM_LIB"
 
 TT_ENV="SHELL=/bin/sh COMSPEC="
@@ -24,6 +25,26 @@ tt_wait_row 31 " Alt-X Exit"
 tt capture-pane -p -t ks | grep -qF "shell-says" && fail "the shell's output shows over the program"
 [ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "modes not taken again"
 # Keys work again.
+tt_keys M-e
+tt_wait_text "Show clipboard"
+tt_keys Escape
+sleep 0.2
+tt_keys Escape
+sleep 0.2
+
+# Stopped from outside (SIGTSTP) the terminal goes back to the shell as it was; the
+# shell continues the program (fg), which takes the terminal again and repaints.
+pid=$(tt_program_pid)
+[ -n "$pid" ] || fail "no ksdemo process"
+kill -s TSTP "$pid"
+tt_wait_text "STOPPED"
+cmp -s "$TT_DIR/stty.before" "$TT_DIR/stty.stopped" || fail "stopped: terminal settings not restored"
+[ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')" = "0001" ] ||
+    fail "stopped: the terminal's modes are not back"
+tt_keys Enter
+tt_wait_row 0 "File  Edit"
+tt_wait_row 31 " Alt-X Exit"
+[ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "continued: modes not taken again"
 tt_keys M-e
 tt_wait_text "Show clipboard"
 tt_keys Escape
