@@ -317,7 +317,18 @@ public:
     void hide() override { giveBack(); }
     void show() override {
         if (!open_) return;
+        // A shell that took the terminal's foreground may have left it elsewhere.
+        if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) {
+            sigset_t block, old;
+            sigemptyset(&block);
+            sigaddset(&block, SIGTTOU);
+            ::sigprocmask(SIG_BLOCK, &block, &old);
+            ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+            ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        }
         take();
+        // The terminal may have been resized meanwhile, its signal going to the shell.
+        saved.resized = 1;
     }
 
     void setClipboard(const std::string& utf8) override {

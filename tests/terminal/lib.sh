@@ -72,8 +72,12 @@ RUN
     # The server's options from the start: OSC 52 sets tmux's buffer, the window keeps
     # the size it is given.
     printf 'set -g set-clipboard on\n' >"$TT_TMP/tmux.conf"
-    tt -f "$TT_TMP/tmux.conf" new-session -d -s ks -x "${size%x*}" -y "${size#*x}" "bash '$TT_DIR/run.sh'" ||
-        fail "tmux did not start"
+    local try
+    for try in 1 2 3; do
+        tt -f "$TT_TMP/tmux.conf" new-session -d -s ks -x "${size%x*}" -y "${size#*x}" "bash '$TT_DIR/run.sh'" && break
+        [ $try = 3 ] && fail "tmux did not start"
+        sleep 0.2
+    done
     tt set-option -g window-size manual >/dev/null
 }
 

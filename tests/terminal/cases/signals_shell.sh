@@ -18,9 +18,16 @@ modes=$(tt display-message -p -t ks '#{alternate_on}#{mouse_any_flag}#{mouse_but
 tt_type "echo shell-says-\$((6 * 7))"
 tt_keys Enter
 tt_wait_text "shell-says-42"
+# The terminal resized while the shell runs: the program comes back at the new size.
+tt_resize 120x40
+sleep 0.2
 tt_type "exit"
 tt_keys Enter
 tt_wait_row 0 "File  Edit"
+tt_wait_row 39 " Alt-X Exit"
+top=$(tt_row 0)
+[ "${top:111:7}" = "09:30:0" ] || fail "after the shell at 120 x 40: clock not at the right end: '$top'"
+tt_resize 100x32
 tt_wait_row 31 " Alt-X Exit"
 tt capture-pane -p -t ks | grep -qF "shell-says" && fail "the shell's output shows over the program"
 [ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "modes not taken again"
