@@ -1,5 +1,5 @@
 // The start and the end of every program built on Kestrel: the host options of the
-// command line (the window or --headless, --script, --snap-dir, --screenshot,
+// command line (the window, --terminal or --headless, --script, --snap-dir, --screenshot,
 // --dump-text), the graphics screen, the driver and the view system are started in the
 // order the framework needs, the application is built and run, and the exit outputs
 // are written when it ends. A program's main is then one line:
