@@ -285,6 +285,7 @@ public:
                 if (room <= 0) break;
                 --room;
             }
+            if (q.pastes) clipboard_ = q.paste;
             out.push_back(q.event);
             queue_.pop_front();
         }
@@ -406,10 +407,13 @@ private:
             case term::InputEvent::Kind::Key: queueKey(e.key, e.shift, e.code); break;
             case term::InputEvent::Kind::Mouse: queueMouse(e); break;
             case term::InputEvent::Kind::Paste:
-                // As the window's paste: the text on the clipboard, then Shift+Ins.
-                clipboard_ = e.paste;
+                // As the window's paste: the text on the clipboard, then Shift+Ins. The
+                // text is put there when the key goes to the program (a long paste comes
+                // in several pieces, each with its own key).
                 queueKey(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift,
                          keyboard::biosKeyCode(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift));
+                queue_[queue_.size() - 2].paste = e.paste;
+                queue_[queue_.size() - 2].pastes = true;
                 break;
             }
         }
@@ -473,8 +477,11 @@ private:
     // Events not yet handed to the pump; afterRead: only once the keyboard's ring is
     // empty (the release of a key pressed with modifiers).
     struct Queued {
+        Queued(const HostEvent& e, bool after = false) : event(e), afterRead(after) {}
         HostEvent event;
         bool afterRead = false;
+        bool pastes = false;  // puts paste on the clipboard as it goes
+        std::string paste;
     };
     std::deque<Queued> queue_;
     Clock::time_point lastInput_ = Clock::now();
