@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/script_player.h"
 #include "platform/timer.h"
@@ -52,6 +53,7 @@ const ValueOption valueOptions[] = {
     {"--snap-dir", &Options::snapDir},
     {"--screenshot", &Options::screenshotFile},
     {"--dump-text", &Options::dumpTextFile},
+    {"--record", &Options::recordFile},
 };
 
 void raiseAltX() {
@@ -95,6 +97,7 @@ bool presentIfChanged(bool force) {
 void writeExitOutputs() {
     if (exitOutputsWritten) return;
     exitOutputsWritten = true;
+    recorder::finish();
     if (!hostOptions.dumpTextFile.empty() && !script::writeTextDump(hostOptions.dumpTextFile))
         std::fprintf(stderr, "%s: cannot write %s\n", hostProgramName.c_str(), hostOptions.dumpTextFile.c_str());
     if (!hostOptions.screenshotFile.empty() && !writeScreenshot(hostOptions.screenshotFile))
@@ -232,6 +235,11 @@ bool startup(int argc, char** argv, std::string& error) {
             return false;
         }
     }
+    if (!opts.recordFile.empty() && !recorder::start(opts.recordFile, error)) {
+        backend->close();
+        backend.reset();
+        return false;
+    }
     started = true;
     scriptDoneAtDelay = false;
     lastPresent = std::chrono::steady_clock::now();
@@ -278,10 +286,14 @@ void poll() {
             } else if (e.kind == HostEvent::Kind::Expose) {
                 display::markAllDirty();
             }
+            if (e.kind != HostEvent::Kind::Mouse && e.kind != HostEvent::Kind::Wheel) recorder::record(e);
         }
         for (size_t i = 0; i < events.size(); ++i) {
             const auto& e = events[i];
-            if (e.kind == HostEvent::Kind::Wheel) mouse::raiseWheel(e.wheelX, e.wheelY);
+            if (e.kind == HostEvent::Kind::Wheel) {
+                mouse::raiseWheel(e.wheelX, e.wheelY);
+                recorder::record(e);
+            }
             if (e.kind != HostEvent::Kind::Mouse) continue;
             // A move followed by another move with the same buttons is skipped over (not
             // one before a turn of the wheel, which is reported where the pointer is).
@@ -292,7 +304,9 @@ void poll() {
                 superseded = events[j].buttons == e.buttons;
                 break;
             }
-            if (!superseded) mouse::raiseMouse(e.x, e.y, e.buttons);
+            if (superseded) continue;
+            mouse::raiseMouse(e.x, e.y, e.buttons);
+            recorder::record(e);
         }
     }
     inPoll = false;
@@ -320,7 +334,10 @@ void idleWait() {
     endIfScriptFailed();
     if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
     if (!delivered) {
-        if (timer::isVirtualClock()) timer::advance(PacingIntervalMs * 1000ull);
+        // A script's wait ends on its very microsecond, so that waits add up exactly.
+        const uint64_t waitLeft = script::detail::microsecondsToWaitEnd();
+        const uint64_t pace = PacingIntervalMs * 1000ull;
+        if (timer::isVirtualClock()) timer::advance(waitLeft ? std::min(waitLeft, pace) : pace);
         else if (backend && !suspended) backend->waitEvent(idleWaitMs(animating, timer::microsecondsToNextTick()));
         else std::this_thread::sleep_for(std::chrono::milliseconds(PacingIntervalMs));
     }

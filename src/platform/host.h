@@ -28,6 +28,7 @@ struct Options {
     std::string snapDir = ".";   // --snap-dir DIR
     std::string screenshotFile;  // --screenshot FILE.png (the screen at exit)
     std::string dumpTextFile;    // --dump-text FILE (the screen at exit, as text)
+    std::string recordFile;      // --record FILE (the user's input, as a script)
 };
 
 // Takes the host options out of args (args[0] is the program) and leaves the rest in

@@ -408,6 +408,12 @@ void setGrid(int columns, int rows, int fontHeight) {
     if (fontHeight > 0) gridFontHeight = fontHeight;
 }
 
+void grid(int& columns, int& rows, int& fontHeight) {
+    columns = gridColumns;
+    rows = gridRows;
+    fontHeight = gridFontHeight;
+}
+
 std::string textDump(int width, int height, const uint16_t* cells) {
     std::string out;
     if (width <= 0 || height <= 0 || !cells) return "\n";
@@ -478,6 +484,12 @@ bool active() { return loaded; }
 const std::string& failed() { return failure; }
 
 namespace detail {
+
+uint64_t microsecondsToWaitEnd() {
+    if (!loaded || pending != Pending::Wait) return 0;
+    const uint64_t now = timer::elapsedMicroseconds();
+    return waitUntil > now ? waitUntil - now : 0;
+}
 
 void reset() {
     commands.clear();

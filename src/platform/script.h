@@ -69,6 +69,8 @@ bool loadFile(const std::string& path, std::vector<Command>& commands, std::stri
 // The grid the screen driver shows, told by it whenever it opens the screen; mouse
 // commands aim at the centre pixel of a cell: (col * 8 + 4, row * fontHeight + fontHeight / 2).
 void setGrid(int columns, int rows, int fontHeight);
+// The grid last told.
+void grid(int& columns, int& rows, int& fontHeight);
 
 // The text dump of a grid of cells.
 std::string textDump(int width, int height, const uint16_t* cells);

@@ -21,7 +21,7 @@ namespace {
 TEST(HostOptions, AreTakenOutOfTheParameters) {
     std::vector<std::string> args = {"ksdemo", "/1", "--headless", "--script", "s.txt", "--snap-dir=out",
                                      "notes.txt", "--screenshot", "end.png", "--dump-text", "end.txt",
-                                     "--", "--literal"};
+                                     "--record=rec.txt", "--", "--literal"};
     hs::Options o;
     std::string error;
     ASSERT_TRUE(hs::parseOptions(args, o, error)) << error;
@@ -31,6 +31,7 @@ TEST(HostOptions, AreTakenOutOfTheParameters) {
     EXPECT_EQ(o.snapDir, "out");
     EXPECT_EQ(o.screenshotFile, "end.png");
     EXPECT_EQ(o.dumpTextFile, "end.txt");
+    EXPECT_EQ(o.recordFile, "rec.txt");
 
     hs::Options d;
     std::vector<std::string> none = {"ksdemo", "x"};
@@ -144,6 +145,31 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
 
 // A run that started and shut down before (as a test or an embedding program may do in
 // one process) does not keep the next run from writing its screen at the end.
+// A script's waits add up to the clock's time to the microsecond: the idle steps of the
+// virtual clock stop where a wait ends instead of running past it to the next 10 ms, so
+// that a long recording played back keeps the clock it was recorded with.
+TEST_F(HeadlessRun, WaitsAddUpToTheClockExactly) {
+    std::ofstream(dir / "play.txt") << "wait 18\nkey a\nwait 1\nkey b\nwait 7\nkey c\n";
+    const std::string times = (dir / "times.txt").string();
+    auto program = [&] {
+        std::vector<std::string> args = {"ksdemo", "--headless", "--script", (dir / "play.txt").string()};
+        startProgram(args);
+        std::ofstream out(times);
+        for (;;) {
+            if (platform::keyboard::keyPressed()) {
+                platform::keyboard::readKey();
+                out << platform::timer::elapsedMicroseconds() << "\n" << std::flush;
+            } else {
+                hs::idleWait();
+            }
+        }
+    };
+    EXPECT_EXIT(program(), testing::ExitedWithCode(0), "");
+    // A tick is 65536 / 1193182 seconds: 18, 19 and 26 of them, each wait rounded up to
+    // a whole microsecond.
+    EXPECT_EQ(slurp(times), "988658\n1043584\n1428062\n");
+}
+
 TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
     std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
     int keys = 0;
