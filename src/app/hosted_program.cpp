@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "views/startup.h"
 
@@ -42,6 +43,7 @@ bool startScreenBeforeHost(int argc, char** argv, std::string& error) {
 [[noreturn]] void endProgram(Application* app) {
     const platform::host::Options& options = platform::host::options();
     const char* name = platform::host::programName().c_str();
+    platform::recorder::finish();  // the input held back (a run of text) into the recording
     if (!options.dumpTextFile.empty() && !platform::script::writeTextDump(options.dumpTextFile))
         std::fprintf(stderr, "%s: cannot write %s\n", name, options.dumpTextFile.c_str());
     if (!options.screenshotFile.empty() && !platform::host::writeScreenshot(options.screenshotFile))
