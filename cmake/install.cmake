@@ -12,6 +12,16 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(KESTREL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrel)
 
+# The installed libraries and program (with the demonstration's own layers) are compiled
+# with the source and build folders mapped to ".", so that even unstripped their
+# debugging information and file names carry no folder of the build machine. (PRIVATE:
+# programs built against the package do not get the option.)
+set(KESTREL_FILE_PREFIX_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+target_compile_options(ksdemo PRIVATE ${KESTREL_FILE_PREFIX_MAPS})
+foreach(layer IN LISTS KESTREL_LAYERS)
+  target_compile_options(ks_${layer} PRIVATE ${KESTREL_FILE_PREFIX_MAPS})
+endforeach()
+
 foreach(layer IN LISTS KESTREL_FRAMEWORK_LAYERS)
   target_compile_features(ks_${layer} PUBLIC cxx_std_20)
   install(DIRECTORY src/${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrel/${layer}

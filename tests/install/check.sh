@@ -3,8 +3,9 @@
 # from outside the source tree.
 #  - the layout: headers under include/kestrel/<layer>/ (no demonstration, no test aids),
 #    each of them compiling on its own includes; the libraries; the CMake package and
-#    the pkg-config file with the version of foundation/version.h; no installed text
-#    file names a folder of this machine;
+#    the pkg-config file with the version of foundation/version.h; no installed file,
+#    the unstripped program and libraries included, names a folder of this machine;
+#    the desktop entry passes desktop-file-validate (where installed) and takes files;
 #  - the installed ksdemo finds its help file, and man reads its manual page;
 #  - cpack makes the Debian packages; ksdemo's runs from the unpacked package;
 #  - both examples configure and build out of tree with find_package(Kestrel) against
@@ -69,9 +70,20 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$exec_name" ] && [ -x "$P/bin/$exec_name" ] || fail "the desktop entry runs '$exec_name', not installed in bin"
 [ -e "$P/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "the desktop entry's icon '$icon_name' is not installed"
+# The entry opens the files it is given, as editor windows.
+grep -qx 'Exec=ksdemo %F' "$entry" || fail "the desktop entry does not pass files: $(grep '^Exec=' "$entry")"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" >"$T/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$T/desktop.log")"
+fi
 # (nor the folders the build read its fonts from: the fonts are compiled in)
 leaks=$(grep -rIl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" -e "$P" -e /consolefonts -e /hershey-fonts "$P" 2>/dev/null)
 [ -z "$leaks" ] || fail "installed files name folders of this machine: $leaks"
+# Unstripped, the program and the libraries keep their debugging information (in builds
+# with it, as RelWithDebInfo), with the source and build folders mapped away at compile
+# time.
+readelf -S "$P/lib/ksdemo/ksdemo" | grep -qF .debug_info || echo "(the build has no debugging information)"
+leaks=$(grep -rl -e "$KS_SOURCE_DIR" -e "$KS_BUILD_DIR" "$P/bin" "$P/lib" 2>/dev/null)
+[ -z "$leaks" ] || fail "installed binaries name folders of this machine: $leaks"
 
 version=$(sed -n 's/^#define KESTREL_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' \
     "$P/include/kestrel/foundation/version.h" | paste -sd.)
