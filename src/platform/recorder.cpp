@@ -98,11 +98,13 @@ uint16_t codeOfName(const std::string& name) {
 }
 
 // The code a character of `type` stores when the script is played: the US key that
-// types it, or the character alone (scan code 0) where none does without Ctrl.
+// types it, or the character alone (scan code 0) where none does without Ctrl and for
+// the glyphs below 0x20.
 uint16_t codeOfTyped(uint8_t c) {
     keyboard::PcKey key;
     uint8_t shift;
-    if (keyboard::keyForCharacter(c, key, shift) && !(shift & Ctrl)) return keyboard::biosKeyCode(key, shift);
+    if (c >= 0x20 && keyboard::keyForCharacter(c, key, shift) && !(shift & Ctrl))
+        return keyboard::biosKeyCode(key, shift);
     return c;
 }
 

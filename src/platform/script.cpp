@@ -143,12 +143,13 @@ void releaseModifiers() {
 
 // Delivers a character as the keyboard layout types it: with the key that types it on
 // a US keyboard, or as a typed character with scan code 0 (never a Ctrl key: a section
-// sign, 0x15, is not Ctrl+U). A control character in the text is its key (Tab, Enter).
+// sign, 0x15, is not Ctrl+U; nor another key whose code is below 0x20: a note, 0x0D,
+// is not Enter). A control character in the text is its key (Tab, Enter).
 void deliverCharacter(TypedCharacter t) {
     const uint8_t c = t.code;
     keyboard::PcKey key;
     uint8_t shift = 0;
-    if (keyboard::keyForCharacter(c, key, shift) && (t.control || !(shift & Ctrl))) {
+    if (keyboard::keyForCharacter(c, key, shift) && (t.control || (c >= 0x20 && !(shift & Ctrl)))) {
         uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
         pressKey(key, shift, keyboard::biosKeyCode(key, uint8_t(shift | locks)));
     } else {

@@ -1,8 +1,9 @@
 # Host options and the environment that cannot be used stop the program before it
 # starts, with a message on standard error (nothing on standard output) and exit code 2:
 # a KSDEMO_DRIVES folder that does not exist or is a file (the sandbox is never quietly
-# dropped), an unknown KSDEMO_ADAPTER, a --script that is a folder, a script line with
-# a byte that is not text. A mouse position off the screen stops the run at its line.
+# dropped), an unknown KSDEMO_ADAPTER, a --script that is a folder, a --record file that
+# cannot be written, a script line with a byte that is not text. A mouse position off
+# the screen stops the run at its line.
 . "$E2E_LIB"
 
 # refused NAME MESSAGE [ksdemo arguments...]: exit code 2, MESSAGE on standard error,
@@ -30,6 +31,7 @@ expect_output "$KS_DIR/stderr" "ksdemo: KSDEMO_DRIVES: "
 KS_ENV="KSDEMO_ADAPTER=cga" refused adapter 'ksdemo: KSDEMO_ADAPTER must be vga, ega or none, not "cga"'
 
 refused script_folder "$E2E_TMP/folder: is a folder, not a script" --script "$E2E_TMP/folder"
+refused record_folder "ksdemo: cannot write the recording $E2E_TMP/folder: Is a directory" --record "$E2E_TMP/folder"
 
 printf 'key Tab\nkey \001\n' >"$E2E_TMP/script"
 refused bad_byte "line 2: byte 0x01 at column 5 is not text"

@@ -292,8 +292,9 @@ TEST_F(RoundTrip, EveryKeyOfTheKeyboardComesBackAsItsCode) {
         }
         for (uint8_t scan : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53}) add(scan, true, shift);
     }
-    // Text without a key, and Alt with keypad digits.
-    for (uint16_t code : {0x0082, 0x0015, 0x0014, 0x007F, 0x00E1, 0x00FF}) {
+    // Text without a key (the glyphs below 0x20 too: ♪ is not Enter), and Alt with
+    // keypad digits.
+    for (uint16_t code : {0x0082, 0x0015, 0x0014, 0x007F, 0x00E1, 0x00FF, 0x000D, 0x0008, 0x0009, 0x001B, 0x0001}) {
         events.push_back({2000, stores(0, code)});
         live.push_back(code);
     }

@@ -235,14 +235,15 @@ TEST_F(Player, AKeyWaitsUntilTheRingIsEmptyAndItsModifiersAreHeldTillThen) {
 
 TEST_F(Player, TypeDeliversOneCharacterAtATime) {
     // Characters no key types, and those whose code is a Ctrl key's character (the
-    // section sign, the pilcrow, the house), come as typed characters with scan code 0.
-    play("type aB?é§¶⌂\n");
+    // section sign, the pilcrow, the house) or another key's below 0x20 (the note is
+    // Enter's 0x0D), come as typed characters with scan code 0.
+    play("type aB?é§¶⌂♪\n");
     std::vector<uint16_t> got;
     while (!sc::finished()) {
         sc::detail::step();
         while (!kb::bufferEmpty()) got.push_back(kb::readKey());
     }
-    EXPECT_EQ(got, (std::vector<uint16_t>{0x1E61, 0x3042, 0x353F, 0x0082, 0x0015, 0x0014, 0x007F}));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x1E61, 0x3042, 0x353F, 0x0082, 0x0015, 0x0014, 0x007F, 0x000D}));
 }
 
 TEST_F(Player, MouseCommandsAimAtCellCentresAndWaitForTheNextWaitingPoint) {
