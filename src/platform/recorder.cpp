@@ -329,6 +329,20 @@ std::FILE* file = nullptr;
 std::string filePath;
 std::optional<Recorder> recording;
 
+// The moment the clock started at, as KSDEMO_NOW takes it: the time now less the time
+// elapsed, to the second (a start from KSDEMO_NOW or from the host's time is whole).
+std::string startMoment() {
+    const timer::Date d = timer::getDate();
+    const timer::TimeOfDay t = timer::getTime();
+    const int64_t now = ((int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000000 + int64_t(t.hundredths) * 10000;
+    const int64_t start = std::max<int64_t>(now - int64_t(timer::elapsedMicroseconds()), 0);  // (not across midnight)
+    const int64_t s = (start + 500000) / 1000000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, int(s / 3600),
+                  int(s / 60 % 60), int(s % 60));
+    return text;
+}
+
 void writeLine(const std::string& line) {
     if (!file) return;
     // Each line is on disk at once: a recording is whole up to the last command even if
@@ -352,7 +366,8 @@ bool start(const std::string& path, std::string& error) {
     }
     filePath = path;
     recording.emplace(writeLine);
-    writeLine("# recorded input: play it back with --headless --script FILE, KSDEMO_NOW as when recorded");
+    writeLine("# recorded input; to play it back: KSDEMO_NOW=" + startMoment() + " " + host::programName() +
+              " --headless --script FILE");
     recording->begin(timer::ticks());
     return true;
 }

@@ -352,6 +352,7 @@ TEST(RecordingFile, IsWrittenLineByLineAndCompleteAtTheEnd) {
         return ss.str();
     };
     platform::timer::startClock(platform::timer::Moment{2024, 5, 17, 9, 0, 0}, true);
+    platform::timer::advance(300000);  // the window takes a while to open
     platform::timer::raiseTicks();
     sc::setGrid(80, 30, 16);
     std::string error;
@@ -360,7 +361,8 @@ TEST(RecordingFile, IsWrittenLineByLineAndCompleteAtTheEnd) {
     platform::timer::raiseTicks();
     rc::record(press(0x44));
     rc::record(press(0x1E));  // held back: the run of text may go on
-    const std::string header = "# recorded input: play it back with --headless --script FILE, KSDEMO_NOW as when recorded\n";
+    const std::string header = "# recorded input; to play it back: KSDEMO_NOW=2024-05-17T09:00:00 " +
+                               hs::programName() + " --headless --script FILE\n";
     EXPECT_EQ(text(), header + "wait 18\nkey F10\n");
     rc::finish();
     EXPECT_EQ(text(), header + "wait 18\nkey F10\ntype a\n");
