@@ -257,7 +257,8 @@ void Recorder::wheel(const host::HostEvent& e, uint32_t tick) {
     auto turn = [&](int notches, const char* back, const char* forth) {
         for (int left = std::abs(notches); left > 0; left -= MaxNotches) {
             const int n = std::min(left, MaxNotches);
-            write(tick, "wheel " + place(at) + " " + (notches < 0 ? back : forth) + (n > 1 ? " " + std::to_string(n) : ""));
+            const std::string count = n > 1 ? " " + std::to_string(n) : "";
+            write(tick, "wheel " + place(at) + " " + (notches < 0 ? back : forth) + count);
         }
     };
     // The service reports the ordinary wheel first, then the sideways one.
@@ -366,7 +367,11 @@ bool start(const std::string& path, std::string& error) {
     }
     filePath = path;
     recording.emplace(writeLine);
-    writeLine("# recorded input; to play it back: KSDEMO_NOW=" + startMoment() + " " + host::programName() +
+    // (The program's name as plain text: a byte the script reader refuses would spoil the file.)
+    std::string name = host::programName();
+    for (char& c : name)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    writeLine("# recorded input; to play it back: KSDEMO_NOW=" + startMoment() + " " + name +
               " --headless --script FILE");
     recording->begin(timer::ticks());
     return true;

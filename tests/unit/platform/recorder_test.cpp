@@ -285,7 +285,8 @@ TEST_F(RoundTrip, EveryKeyOfTheKeyboardComesBackAsItsCode) {
     for (uint8_t shift : layers) {
         for (uint8_t scan = 0x01; scan <= 0x58; ++scan) {
             // No names: the keypad's own keys, the modifiers and locks.
-            if (scan == 0x37 || scan == 0x4A || scan == 0x4C || scan == 0x4E || (scan >= 0x54 && scan <= 0x56)) continue;
+            if (scan == 0x37 || scan == 0x4A || scan == 0x4C || scan == 0x4E || (scan >= 0x54 && scan <= 0x56))
+                continue;
             // Alt with the keypad's digits enters a number; those keys are checked below.
             if (scan >= 0x47 && scan <= 0x53) continue;
             add(scan, false, shift);
