@@ -334,7 +334,7 @@ void idleWait() {
     endIfScriptFailed();
     if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
     if (!delivered) {
-        // A script's wait ends on its very microsecond, so that waits add up exactly.
+        // A script's wait ends on the very microsecond of its last tick.
         const uint64_t waitLeft = script::detail::microsecondsToWaitEnd();
         const uint64_t pace = PacingIntervalMs * 1000ull;
         if (timer::isVirtualClock()) timer::advance(waitLeft ? std::min(waitLeft, pace) : pace);

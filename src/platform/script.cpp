@@ -552,10 +552,9 @@ bool step() {
             return true;
         case Command::Kind::Wait:
             if (c.ticks == 0) continue;
-            // Ticks to microseconds, rounded up.
-            waitUntil = timer::elapsedMicroseconds() +
-                        (uint64_t(c.ticks) * timer::TickDenominator * 1000000ull + timer::TickNumerator - 1) /
-                            timer::TickNumerator;
+            // Until the tick count has moved on that many times: a wait ends on a tick, as
+            // the recorded input it plays back came in the tick the count says.
+            waitUntil = timer::elapsedMicroseconds() + timer::microsecondsToTicks(c.ticks);
             pending = Pending::Wait;
             return false;
         case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;

@@ -11,7 +11,7 @@ namespace platform::script::detail {
 bool step();
 
 // How long the `wait` being played has still to run, in microseconds; 0 when none is.
-// The virtual clock's idle step stops there, so that a wait lasts exactly its ticks.
+// The virtual clock's idle step stops there, so that a wait ends on its last tick.
 uint64_t microsecondsToWaitEnd();
 
 // Forgets the player's state (tests).

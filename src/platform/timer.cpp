@@ -180,6 +180,18 @@ uint64_t microsecondsToNextTick() {
     return at > micros ? at - micros : 1;
 }
 
+uint64_t microsecondsToTicks(uint32_t n) {
+    if (n == 0) return 0;
+    const uint64_t micros = sinceStartMidnight();
+    const uint64_t target = absoluteTicks(micros) + n;
+    // The first moment whose count is the target's (rounded up): its day, then the tick
+    // within the day (the day's last count lasts until midnight).
+    const uint64_t denominator = uint64_t(TickDenominator) * 1000000ull;
+    const uint64_t at = target / TicksPerDay * MicrosPerDay +
+                        (target % TicksPerDay * denominator + TickNumerator - 1) / TickNumerator;
+    return at > micros ? at - micros : 1;
+}
+
 void raiseTicks() {
     uint64_t micros = sinceStartMidnight();
     uint64_t now = absoluteTicks(micros);

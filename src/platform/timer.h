@@ -91,6 +91,9 @@ void raiseTicks();
 
 // Microseconds until the tick count moves on (at least 1).
 uint64_t microsecondsToNextTick();
+// Microseconds until n more ticks have passed: to the moment the count moves on for the
+// nth time (0 for n = 0).
+uint64_t microsecondsToTicks(uint32_t n);
 
 // The tick count for a time of day given in microseconds since midnight.
 uint32_t ticksForTimeOfDay(uint64_t microsecondsSinceMidnight);

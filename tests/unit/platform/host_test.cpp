@@ -145,14 +145,15 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
 
 // A run that started and shut down before (as a test or an embedding program may do in
 // one process) does not keep the next run from writing its screen at the end.
-// A script's waits add up to the clock's time to the microsecond: the idle steps of the
-// virtual clock stop where a wait ends instead of running past it to the next 10 ms, so
-// that a long recording played back keeps the clock it was recorded with.
-TEST_F(HeadlessRun, WaitsAddUpToTheClockExactly) {
+// A script's wait ends on the very microsecond its last tick comes: the idle steps of
+// the virtual clock stop there instead of running past it to the next 10 ms, so that a
+// long recording played back keeps the tick count (and the clock) it was recorded with.
+TEST_F(HeadlessRun, WaitsEndExactlyOnTheirTicks) {
     std::ofstream(dir / "play.txt") << "wait 18\nkey a\nwait 1\nkey b\nwait 7\nkey c\n";
     const std::string times = (dir / "times.txt").string();
     auto program = [&] {
         std::vector<std::string> args = {"ksdemo", "--headless", "--script", (dir / "play.txt").string()};
+        ::setenv("KSDEMO_NOW", "2024-05-17T09:30:00", 1);  // (in the child only)
         startProgram(args);
         std::ofstream out(times);
         for (;;) {
@@ -165,9 +166,9 @@ TEST_F(HeadlessRun, WaitsAddUpToTheClockExactly) {
         }
     };
     EXPECT_EXIT(program(), testing::ExitedWithCode(0), "");
-    // A tick is 65536 / 1193182 seconds: 18, 19 and 26 of them, each wait rounded up to
-    // a whole microsecond.
-    EXPECT_EQ(slurp(times), "988658\n1043584\n1428062\n");
+    // A tick is 65536 / 1193182 seconds; 09:30:00 lies 39,867 us into one. The keys come
+    // on the 18th, 19th and 26th tick after it (rounded up to a whole microsecond).
+    EXPECT_EQ(slurp(times), "948791\n1003717\n1388194\n");
 }
 
 TEST_F(HeadlessRun, ASecondRunInTheSameProcessWritesItsOwnScreen) {
@@ -236,20 +237,24 @@ private:
 }
 
 TEST_F(HeadlessRun, EndsInALoopThatTestsForKeysOnceTheScriptIsDone) {
-    // The script's last command, a wait of two ticks (110 ms), passes during the loop.
+    // The script's last command, a wait of two ticks, passes during the loop: the run
+    // starts at 09:30:00, 40 ms into a tick, so the count moves on twice 70 ms later.
     std::ofstream(dir / "play.txt") << "key a\nwait 2\n";
     std::string dump = (dir / "end.txt").string(), shot = (dir / "end.png").string();
     SharedCounter passes;
     ASSERT_TRUE(passes.ok());
-    EXPECT_EXIT(runAnimation({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--dump-text", dump,
-                              "--screenshot", shot},
-                             passes.get()),
-                testing::ExitedWithCode(0), "");
+    auto run = [&] {
+        ::setenv("KSDEMO_NOW", "2024-05-17T09:30:00", 1);  // (in the child only)
+        runAnimation({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--dump-text", dump,
+                      "--screenshot", shot},
+                     passes.get());
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(dump), "Hi\n\n1F1F\n");
     EXPECT_GT(fs::file_size(shot), 0u);
     // It ended at the key test of the pass whose delay completed the wait (which began
     // when the first pass's delay found the key read).
-    EXPECT_EQ(passes.value(), 111);
+    EXPECT_EQ(passes.value(), 70);
 }
 
 TEST_F(HeadlessRun, TheEventLoopsKeyTestLeavesTheEndToTheIdleWait) {

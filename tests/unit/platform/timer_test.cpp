@@ -55,6 +55,28 @@ TEST(Timer, TheTimeToTheNextTickEndsAtTheTick) {
     }
 }
 
+// A script's wait of n ticks ends on the microsecond the count has moved on n times,
+// across midnight too.
+TEST(Timer, TheTimeToNTicksEndsOnTheNthTick) {
+    for (const char* start : {"2024-05-17T09:30:00", "2024-05-17T23:59:58"}) {
+        for (uint32_t n : {1u, 2u, 18u, 40u}) {
+            tm_::startClock(at(start), true);
+            tm_::advance(n * 1013);  // somewhere inside the first tick
+            tm_::raiseTicks();
+            uint32_t expected = tm_::ticks();
+            for (uint32_t i = 0; i < n; ++i) expected = (expected + 1) % tm_::TicksPerDay;
+            const uint64_t wait = tm_::microsecondsToTicks(n);
+            tm_::advance(wait - 1);
+            tm_::raiseTicks();
+            ASSERT_NE(tm_::ticks(), expected) << start << " n " << n;
+            tm_::advance(1);
+            tm_::raiseTicks();
+            ASSERT_EQ(tm_::ticks(), expected) << start << " n " << n;
+        }
+    }
+    EXPECT_EQ(tm_::microsecondsToTicks(0), 0u);
+}
+
 TEST(Timer, TheVirtualClockMovesOnlyWhenAdvanced) {
     tm_::startClock(at("2024-05-17T09:30:00"), true);
     EXPECT_TRUE(tm_::isVirtualClock());
