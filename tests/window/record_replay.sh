@@ -61,11 +61,26 @@ expect_clean_exit "Alt+X and N"
 (cd "$work/replay" && exec env KSDEMO_NOW=$now KSDEMO_DRIVES="C=$work/replay" timeout 60 "$KSDEMO" --headless \
     --script "$work/rec.txt" --dump-text "$work/replay.txt" </dev/null >"$work/replay.out" 2>&1) ||
     fail "the recording did not play back: $(cat "$work/replay.out")"
+# seconds FILE: the clock of a dump's top row in seconds of the day.
+seconds() {
+    local t
+    t=$(head -n 1 "$1" | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | tail -n 1)
+    echo $((10#${t:0:2} * 3600 + 10#${t:3:2} * 60 + 10#${t:6:2}))
+}
 if ! cmp -s "$work/live.txt" "$work/replay.txt"; then
-    echo "--- recording" >&2
-    cat "$work/rec.txt" >&2
-    diff "$work/live.txt" "$work/replay.txt" >&2
-    fail "the played-back screen differs from the window's"
+    # Played back, each input comes exactly on the tick it came in; the window reads its
+    # clock when it wakes for a tick, a moment after it. Only a second that begins in
+    # that moment may show, as the played-back clock one second behind: nothing else.
+    clockless() { sed -E '1s/[0-9]{2}:[0-9]{2}:[0-9]{2}/--:--:--/' "$1"; }
+    if cmp -s <(clockless "$work/live.txt") <(clockless "$work/replay.txt") &&
+        [ $(($(seconds "$work/live.txt") - $(seconds "$work/replay.txt"))) = 1 ]; then
+        echo "note: a second began between the tick and the window's reading of its clock"
+    else
+        echo "--- recording" >&2
+        cat "$work/rec.txt" >&2
+        diff "$work/live.txt" "$work/replay.txt" >&2
+        fail "the played-back screen differs from the window's"
+    fi
 fi
 for line in "type Hello, world # 1" "key Enter" "key F10" "key Alt+X"; do
     grep -qxF "$line" "$work/rec.txt" || fail "the recording lacks '$line': $(cat "$work/rec.txt")"
