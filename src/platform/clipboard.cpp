@@ -1,0 +1,20 @@
+// The host's clipboard, through the backend.
+#include "platform/host.h"
+#include "platform/host_internal.h"
+
+namespace platform::host {
+
+void setClipboardText(const std::string& utf8) {
+    if (backend) backend->setClipboard(utf8);
+}
+
+bool clipboardText(std::string& utf8) {
+    std::string text;
+    if (!backend || !backend->getClipboard(text) || text.empty()) return false;
+    utf8 = std::move(text);
+    return true;
+}
+
+bool clipboardHasText() { return backend && backend->hasClipboard(); }
+
+}  // namespace platform::host

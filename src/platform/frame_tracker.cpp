@@ -1,0 +1,93 @@
+// What the window shows, so that a frame repaints only what differs from the last one.
+#include "platform/host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/host_internal.h"
+
+namespace platform::host {
+
+bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY,
+                          std::vector<PixelRect>& rects) {
+    rects.clear();
+    const int w = frameWidth(), h = frameHeight();
+    const bool graphics = display::isGraphicsMode();
+    const uint16_t mode = display::currentMode();
+    uint8_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = display::paletteRegister(i);
+    const bool whole = !valid_ || mode != mode_ || w != width_ || h != height_ ||
+                       std::memcmp(palette, palette_, sizeof palette) != 0;
+    const bool pointerMoved = pointer != pointer_ || (pointer && (pointerX != pointerX_ || pointerY != pointerY_));
+    if (!whole && pointerMoved) {
+        if (pointer_) rects.push_back(clipped({pointerX_, pointerY_, 16, 16}, w, h));
+        if (pointer) rects.push_back(clipped({pointerX, pointerY, 16, 16}, w, h));
+    }
+    pointer_ = pointer;
+    pointerX_ = pointerX;
+    pointerY_ = pointerY;
+    if (whole) {
+        valid_ = true;
+        mode_ = mode;
+        width_ = w;
+        height_ = h;
+        std::memcpy(palette_, palette, sizeof palette);
+        shown_.assign(size_t(w) * size_t(h), 0);
+        if (graphics)
+            for (int y = 0; y < h; ++y) std::memcpy(&shown_[size_t(y) * size_t(w)], display::row(y), size_t(w));
+        rects.push_back({0, 0, w, h});
+        return true;
+    }
+    if (!graphics) return false;  // text mode shows black, which never changes
+
+    // The changed rows, compared with what was shown, gathered into bands: rows a few
+    // apart share one rectangle as wide as their changes together.
+    constexpr int MergeGap = 8;
+    PixelRect band;
+    int bandEnd = -1;  // row after the band's last changed row
+    auto flush = [&] {
+        if (bandEnd >= 0) rects.push_back(band);
+    };
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, h);
+    for (int y = firstRow; y < endRow; ++y) {
+        const uint8_t* now = display::row(y);
+        uint8_t* was = &shown_[size_t(y) * size_t(w)];
+        if (std::memcmp(now, was, size_t(w)) == 0) continue;
+        int a = 0, b = w;
+        while (now[a] == was[a]) ++a;
+        while (now[b - 1] == was[b - 1]) --b;
+        std::memcpy(was + a, now + a, size_t(b - a));
+        if (bandEnd >= 0 && y - bandEnd < MergeGap) {
+            int x1 = std::max(band.x + band.w, b);
+            band.x = std::min(band.x, a);
+            band.w = x1 - band.x;
+            band.h = y + 1 - band.y;
+        } else {
+            flush();
+            band = {a, y, b - a, 1};
+        }
+        bandEnd = y + 1;
+    }
+    flush();
+
+    // Many small pieces cost more in calls than one rectangle around them all.
+    constexpr size_t MaxRects = 16;
+    if (rects.size() > MaxRects) {
+        PixelRect all = rects.front();
+        for (const auto& r : rects) {
+            if (r.empty()) continue;
+            int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+            all.x = std::min(all.x, r.x);
+            all.y = std::min(all.y, r.y);
+            all.w = x1 - all.x;
+            all.h = y1 - all.y;
+        }
+        rects.assign(1, all);
+    }
+    std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+    return false;
+}
+
+}  // namespace platform::host
