@@ -1,7 +1,7 @@
 // Code page 437 and Unicode.
-#include "platform/keyboard.h"
+#include "platform/code_page.h"
 
-namespace platform::keyboard {
+namespace platform {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool unicodeToCp437(char32_t u, uint8_t& out) {
     }
 }
 
-}  // namespace platform::keyboard
+}  // namespace platform

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/host.h"
+#include "platform/pump_hooks.h"
 #include "platform/text_file.h"
 #include "platform/utf8.h"
 
@@ -1367,7 +1367,7 @@ uint16_t runShell() {
     if (shell.empty()) shell = "/bin/sh";
     std::string dir;
     if (toHost(fexpand(currentDirectory()), dir) != DosError::None) dir = "/";
-    host::suspend();
+    pumpHooks.suspend();
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -1387,7 +1387,7 @@ uint16_t runShell() {
         }
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = DosError::FileNotFound;
     }
-    host::resume();
+    pumpHooks.resume();
     return result;
 }
 

@@ -128,6 +128,7 @@ bool startup(int argc, char** argv, std::string& error) {
         backend.reset();
         return false;
     }
+    installPump();
     started = true;
     scriptDoneAtDelay = false;
     lastPresent = std::chrono::steady_clock::now();

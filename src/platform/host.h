@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/timer.h"
+
 namespace platform::host {
 
 // The host options of the command line.
@@ -71,7 +73,7 @@ void poll();
 // script): the final text dump and screenshot are written and the process exits with
 // code 0.
 void idleWait();
-constexpr unsigned PacingIntervalMs = 10;
+constexpr unsigned PacingIntervalMs = timer::PacingIntervalMs;
 // Asks that the next idle wait last at most one pacing interval: the idle step runs an
 // animation that counts its steps in idle calls (a Lines window, also while it pauses).
 void requestPacedIdle();

@@ -27,6 +27,10 @@ extern bool pacedIdleRequested;  // the idle step asked for a short wait
 extern bool shownPointer;  // the service's pointer as last presented
 extern int16_t shownX, shownY;
 
+// Puts the pump's hooks in force (the keyboard, mouse, timer and disk services reach
+// the pump through them).
+void installPump();
+
 void writeExitOutputs();
 [[noreturn]] void finishHeadlessRun();
 void endIfScriptFailed();

@@ -4,7 +4,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/host.h"
+#include "platform/code_page.h"
+#include "platform/pump_hooks.h"
 #include "platform/utf8.h"
 
 namespace platform::keyboard {
@@ -190,8 +191,8 @@ bool storeKey(uint16_t code) {
 }
 
 bool keyPressed() {
-    host::poll();
-    if (bufferEmpty()) host::noKeyWaiting();
+    pumpHooks.poll();
+    if (bufferEmpty()) pumpHooks.noKeyWaiting();
     return !bufferEmpty();
 }
 
@@ -202,15 +203,15 @@ bool peekKey(uint16_t& code) {
 }
 
 uint16_t readKey() {
-    host::poll();
-    while (bufferEmpty()) host::idleWait();
+    pumpHooks.poll();
+    while (bufferEmpty()) pumpHooks.idleWait();
     uint16_t code = buffer.ring[buffer.head];
     buffer.head = uint8_t((buffer.head + 1) % RingSlots);
     return code;
 }
 
 void discardKeys() {
-    host::poll();
+    pumpHooks.poll();
     buffer.head = buffer.tail;
 }
 

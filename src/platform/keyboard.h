@@ -70,7 +70,7 @@ bool bufferEmpty();
 bool bufferFull();
 
 // The key-waiting test: a poll point, then whether a key is waiting. Finding none is
-// waiting for input (host::noKeyWaiting: it may end a headless run).
+// waiting for input (the pump's noKeyWaiting hook: it may end a headless run).
 bool keyPressed();
 // Reads the next key (scan code high, character low). A poll point; waits (idling,
 // at most one pacing interval at a time) until a key arrives.
@@ -121,12 +121,6 @@ uint16_t biosKeyCode(PcKey key, uint8_t shift);
 // keyboard; false for characters no key types (they are entered with scan code 0).
 bool keyForCharacter(uint8_t character, PcKey& key, uint8_t& shift);
 
-// Code page 437 <-> Unicode. 0x00 maps to U+0000, 0x01-0x1F and 0x7F to their glyphs
-// (U+263A ... U+25BC, U+2302). unicodeToCp437 returns false when the character has no
-// place in the code page (control characters map to themselves).
-char32_t cp437ToUnicode(uint8_t c);
-bool unicodeToCp437(char32_t u, uint8_t& out);
-
 // ---- the host's keyboard layout ----
 
 // The code a key press stores when the host's layout gives the characters. `text` is the
@@ -143,12 +137,6 @@ uint16_t layoutKeyCode(PcKey key, uint8_t shift, const char* text, bool altGr, b
 // code page 437 character as a typed character with scan code 0; control characters and
 // characters outside the code page are dropped.
 void typedTextCodes(const char* utf8, std::vector<uint16_t>& out);
-
-// SDL scancode (SDL_Scancode value) -> PC key; false for keys a 101-key keyboard lacks.
-bool pcKeyFromSdlScancode(int sdlScancode, PcKey& key);
-// Shift-state byte from SDL modifier bits (SDL_Keymod), keeping the Insert bit of
-// `previous`.
-uint8_t shiftStateFromSdlModifiers(uint16_t sdlMod, uint8_t previous);
 
 // ---- raising interrupts (the host pump and the script player) ----
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/display.h"
-#include "platform/host.h"
+#include "platform/pump_hooks.h"
 
 namespace platform::mouse {
 
@@ -58,7 +58,7 @@ void hide() { --counter; }
 int showCounter() { return counter; }
 
 void getState(uint16_t& b, int16_t& x, int16_t& y) {
-    host::poll();
+    pumpHooks.poll();
     b = currentButtons;
     x = int16_t(curX);
     y = int16_t(curY);

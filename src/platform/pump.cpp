@@ -11,6 +11,7 @@
 #include "platform/host_internal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pump_hooks.h"
 #include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/script_player.h"
@@ -160,32 +161,24 @@ void resume() {
     display::markAllDirty();
 }
 
-}  // namespace platform::host
+namespace {
 
-namespace platform::timer {
-
-void delay(unsigned ms) {
-    host::poll();
-    if (isVirtualClock()) {
-        advance(uint64_t(ms) * 1000);
-        script::detail::step();
-        host::endIfScriptFailed();
-        host::poll();
-        host::scriptDoneAtDelay = script::active() && script::finished();
-        return;
-    }
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        auto now = std::chrono::steady_clock::now();
-        if (now >= end) break;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, host::PacingIntervalMs)));
-        script::detail::step();
-        host::endIfScriptFailed();
-        host::poll();
-    }
-    host::poll();
-    host::scriptDoneAtDelay = script::active() && script::finished();
+// A slice of a delay has passed: the script's turn, then a poll point.
+void delayStep() {
+    script::detail::step();
+    endIfScriptFailed();
+    poll();
 }
 
-}  // namespace platform::timer
+void delayDone() { scriptDoneAtDelay = script::active() && script::finished(); }
+
+// The pump is in force as soon as it is part of the program (tests included).
+const bool pumpInstalled = (installPump(), true);
+
+}  // namespace
+
+void installPump() {
+    installPumpHooks({poll, idleWait, noKeyWaiting, delayStep, delayDone, suspend, resume});
+}
+
+}  // namespace platform::host

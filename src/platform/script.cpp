@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/code_page.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -257,7 +258,7 @@ bool parseKeyName(const std::string& name, KeyName& out) {
     char32_t u = decodeUtf8(key, i);
     if (i != key.size()) return false;
     uint8_t c;
-    if (!keyboard::unicodeToCp437(u, c) || c < 0x20 || c == 0x7F) return false;
+    if (!unicodeToCp437(u, c) || c < 0x20 || c == 0x7F) return false;
     if ((k.shift & (Ctrl | Alt)) && c >= 'A' && c <= 'Z') c = uint8_t(c + 0x20);
     keyboard::PcKey pc;
     uint8_t shift;
@@ -421,7 +422,7 @@ std::string textDump(int width, int height, const uint16_t* cells) {
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             uint8_t ch = uint8_t(cells[r * width + c] & 0xFF);
-            appendUtf8(out, ch == 0 ? U' ' : keyboard::cp437ToUnicode(ch));
+            appendUtf8(out, ch == 0 ? U' ' : cp437ToUnicode(ch));
         }
         out += '\n';
     }
@@ -537,7 +538,7 @@ bool step() {
             for (size_t i = 0; i < c.text.size();) {
                 uint8_t ch;
                 const char32_t u = decodeUtf8(c.text, i);
-                if (keyboard::unicodeToCp437(u, ch) && ch != 0) typeQueue.push_back({ch, u < 0x20});
+                if (unicodeToCp437(u, ch) && ch != 0) typeQueue.push_back({ch, u < 0x20});
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/mouse.h"
 #include "platform/utf8.h"
 
@@ -184,7 +185,7 @@ bool keyForCodepoint(long code, PcKey& key, uint8_t& shift) {
 // the code page with scan code 0. False for characters outside the code page.
 bool typedCharacter(char32_t u, InputEvent& e) {
     uint8_t c;
-    if (u < 0x20 || u == 0x7F || !kb::unicodeToCp437(u, c)) return false;
+    if (u < 0x20 || u == 0x7F || !unicodeToCp437(u, c)) return false;
     PcKey key{0, false};
     uint8_t shift = 0;
     if (c >= 0x20 && c < 0x7F && kb::keyForCharacter(c, key, shift)) e = keyEvent(key, shift);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/keyboard.h"
+#include "platform/code_page.h"
 #include "platform/utf8.h"
 
 namespace platform::terminal {

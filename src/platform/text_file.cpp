@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/code_page.h"
 #include "platform/utf8.h"
 
 namespace platform::textfile {
@@ -34,7 +34,7 @@ const std::array<uint16_t, highestHeld + 1>& heldTable() {
 
 char32_t heldToUnicode(unsigned char c) {
     if (c == 0 || isTextControl(c)) return c;
-    return keyboard::cp437ToUnicode(c);
+    return cp437ToUnicode(c);
 }
 
 bool unicodeToHeld(char32_t u, unsigned char& c) {

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
+
+#include "platform/pump_hooks.h"
 
 namespace platform::timer {
 
@@ -202,6 +205,26 @@ void raiseTicks() {
     if (owed > MaxHookCallsPerPoll) owed = MaxHookCallsPerPoll;
     for (uint64_t i = 0; i < owed; ++i)
         if (chainHead && chainHead->handler) chainHead->handler(*chainHead);
+}
+
+void delay(unsigned ms) {
+    const PumpHooks& pump = pumpHooks;
+    pump.poll();
+    if (isVirtualClock()) {
+        advance(uint64_t(ms) * 1000);
+        pump.delayStep();
+    } else {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            auto now = std::chrono::steady_clock::now();
+            if (now >= end) break;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, PacingIntervalMs)));
+            pump.delayStep();
+        }
+        pump.poll();
+    }
+    pump.delayDone();
 }
 
 }  // namespace platform::timer

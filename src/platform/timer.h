@@ -45,6 +45,8 @@ TimeOfDay getTime();
 // Waits ms milliseconds; a poll point (events are collected, ticks raised). On the
 // virtual clock the clock simply moves on by ms.
 void delay(unsigned ms);
+// The longest single wait of a delay, and the idle wait while something animates.
+constexpr unsigned PacingIntervalMs = 10;
 
 // The timer interrupt chain. A hook's handler runs once per tick; it hands the tick on
 // to the hooks installed before it with passOn (the BIOS's own step, which ends the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "platform/code_page.h"
+#include "platform/host_sdl_keys.h"
 #include "platform/keyboard.h"
 
 namespace kb = platform::keyboard;
@@ -24,8 +26,8 @@ struct SdlCase {
 // What a press of the key stores, as the pump computes it from an SDL key event.
 uint16_t codeFor(SDL_Scancode sc, uint16_t mod) {
     kb::PcKey key;
-    if (!kb::pcKeyFromSdlScancode(sc, key)) return 0xFFFF;
-    return kb::biosKeyCode(key, kb::shiftStateFromSdlModifiers(mod, 0));
+    if (!platform::host::pcKeyFromSdlScancode(sc, key)) return 0xFFFF;
+    return kb::biosKeyCode(key, platform::host::shiftStateFromSdlModifiers(mod, 0));
 }
 
 TEST(KeyMapping, SdlKeysWithModifiersGiveBiosCodes) {
@@ -102,9 +104,9 @@ TEST(KeyMapping, SdlKeysWithModifiersGiveBiosCodes) {
 
 TEST(KeyMapping, KeysA101KeyboardLacksAreNotMapped) {
     kb::PcKey k;
-    EXPECT_FALSE(kb::pcKeyFromSdlScancode(SDL_SCANCODE_LGUI, k));
-    EXPECT_FALSE(kb::pcKeyFromSdlScancode(SDL_SCANCODE_VOLUMEUP, k));
-    EXPECT_TRUE(kb::pcKeyFromSdlScancode(SDL_SCANCODE_RCTRL, k));
+    EXPECT_FALSE(platform::host::pcKeyFromSdlScancode(SDL_SCANCODE_LGUI, k));
+    EXPECT_FALSE(platform::host::pcKeyFromSdlScancode(SDL_SCANCODE_VOLUMEUP, k));
+    EXPECT_TRUE(platform::host::pcKeyFromSdlScancode(SDL_SCANCODE_RCTRL, k));
     EXPECT_EQ(k.scan, 0x1D);
     EXPECT_TRUE(k.extended);
 }
@@ -168,19 +170,19 @@ TEST(KeyMapping, CharactersFindTheirKeys) {
 TEST(KeyMapping, CodePage437RoundTrip) {
     for (int c = 1; c < 256; ++c) {
         uint8_t back = 0;
-        ASSERT_TRUE(kb::unicodeToCp437(kb::cp437ToUnicode(uint8_t(c)), back)) << c;
+        ASSERT_TRUE(platform::unicodeToCp437(platform::cp437ToUnicode(uint8_t(c)), back)) << c;
         if (c >= 0x20) {
             EXPECT_EQ(back, c);  // the control glyphs read back as the controls
         }
     }
-    EXPECT_EQ(kb::cp437ToUnicode(0x01), U'\u263A');
-    EXPECT_EQ(kb::cp437ToUnicode(0x7F), U'\u2302');
-    EXPECT_EQ(kb::cp437ToUnicode(0xC9), U'\u2554');
+    EXPECT_EQ(platform::cp437ToUnicode(0x01), U'\u263A');
+    EXPECT_EQ(platform::cp437ToUnicode(0x7F), U'\u2302');
+    EXPECT_EQ(platform::cp437ToUnicode(0xC9), U'\u2554');
     uint8_t out;
-    EXPECT_TRUE(kb::unicodeToCp437(U'é', out));
+    EXPECT_TRUE(platform::unicodeToCp437(U'é', out));
     EXPECT_EQ(out, 0x82);
-    EXPECT_FALSE(kb::unicodeToCp437(U'€', out));
-    EXPECT_FALSE(kb::unicodeToCp437(U'\u4E2D', out));
+    EXPECT_FALSE(platform::unicodeToCp437(U'€', out));
+    EXPECT_FALSE(platform::unicodeToCp437(U'\u4E2D', out));
 }
 
 TEST_F(Keyboard, RingHoldsFifteenKeysInOrder) {
@@ -211,12 +213,12 @@ TEST_F(Keyboard, PeekAndDiscard) {
 }
 
 TEST_F(Keyboard, ShiftStateFollowsModifiersAndKeepsInsert) {
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_LSHIFT, 0), 0x02);
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_RSHIFT, 0), 0x01);
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_RCTRL, 0), 0x04);
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_LALT, 0), 0x08);
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_SCROLL | KMOD_NUM | KMOD_CAPS, 0), 0x70);
-    EXPECT_EQ(kb::shiftStateFromSdlModifiers(KMOD_NONE, 0xFF), 0x80);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_LSHIFT, 0), 0x02);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_RSHIFT, 0), 0x01);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_RCTRL, 0), 0x04);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_LALT, 0), 0x08);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_SCROLL | KMOD_NUM | KMOD_CAPS, 0), 0x70);
+    EXPECT_EQ(platform::host::shiftStateFromSdlModifiers(KMOD_NONE, 0xFF), 0x80);
 
     kb::KeyStroke s;
     s.key = {0x2A, false};  // left Shift down

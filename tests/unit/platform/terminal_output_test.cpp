@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_output.h"
 #include "platform/utf8.h"
@@ -158,7 +159,7 @@ void expectShows(const TerminalModel& t, const Frame& f, ColorDepth depth) {
         for (int c = 0; c < f.columns; ++c) {
             const Cell& cell = f.at(c, r);
             const auto& shown = t.cells[size_t(r * f.columns + c)];
-            const char32_t glyph = cell.character ? platform::keyboard::cp437ToUnicode(cell.character) : U' ';
+            const char32_t glyph = cell.character ? platform::cp437ToUnicode(cell.character) : U' ';
             ASSERT_EQ(shown.character, glyph) << "at " << c << "," << r;
             ASSERT_EQ(shown.foreground, sent(f.palette[cell.foreground], depth)) << "at " << c << "," << r;
             ASSERT_EQ(shown.background, sent(f.palette[cell.background], depth)) << "at " << c << "," << r;
