@@ -1,0 +1,85 @@
+// What the files of the disk services share: the drives, the open files, and the
+// helpers that map drive paths to host paths and host failures to the system's errors.
+// Private to src/platform.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace platform::dos {
+
+struct Drive {
+    bool mapped = false;
+    std::string root;     // host folder, resolved, without a trailing "/" ("/" itself for the host root)
+    bool readOnly = false;
+    std::string dir;      // current directory below the root: "" or "\\home\\ann"
+};
+
+struct OpenFile {
+    int fd = -1;
+    int drive = 0;
+    bool makeReadOnly = false;  // created with the read-only attribute: applied when closed
+    std::string host;
+};
+
+extern Drive drives[26];
+extern uint8_t currentDriveIndex;
+extern CriticalErrorHook errorHook;
+extern std::vector<OpenFile> files;  // handle h at index h - FirstHandle
+constexpr int FirstHandle = 5;
+constexpr size_t MaxHandles = 250;
+extern std::string programHost;
+extern std::vector<std::string> parameters;
+
+// An outcome of a host operation: done, a critical error for the hook, or a DOS error.
+struct Outcome {
+    uint16_t error = DosError::None;
+    int critical = -1;  // 0..12 when the hook must be asked
+};
+
+inline Outcome ok() { return {}; }
+inline Outcome dosError(uint16_t e) { return {e, -1}; }
+inline Outcome criticalError(int code) { return {0, code}; }
+
+// Runs op until it succeeds, fails plainly, or the hook cancels a critical error.
+template <class Op>
+uint16_t withRetry(int drive, Op op) {
+    for (;;) {
+        Outcome o = op();
+        if (o.critical < 0) return o.error;
+        int answer = errorHook ? errorHook(o.critical, drive) : 1;
+        if (answer != 0) return uint16_t(19 + o.critical);
+    }
+}
+
+bool hasDrivePrefix(const std::string& p);
+int driveOf(const std::string& expanded);
+std::vector<std::string> components(const std::string& s);
+std::string parentOf(const std::string& host);
+bool realPath(const std::string& p, std::string& out);
+bool within(const std::string& root, const std::string& path);
+bool staysInBox(const Drive& d, const std::string& host);
+uint16_t toHost(const std::string& expanded, std::string& host, int* driveOut = nullptr);
+uint16_t errnoToDos(int e, bool forFile = true);
+Outcome failure(int e, bool writing, bool forFile = true);
+Outcome missing(const std::string& host);
+
+// Resolves a drive path for an operation: expansion, unmapped drives (critical error 2),
+// write protection of read-only drives (critical error 0).
+struct Target {
+    std::string expanded;
+    std::string host;
+    int drive = 0;
+};
+Outcome resolve(const std::string& path, bool writing, Target& t);
+int driveForPath(const std::string& path);
+OpenFile* fileFor(int handle);
+int addHandle(const OpenFile& f);
+uint8_t attributesOf(const std::string& name, const struct stat& st, const std::string& host, bool readOnlyDrive);
+
+}  // namespace platform::dos
