@@ -158,6 +158,11 @@ Outcome resolve(const std::string& path, bool writing, Target& t) {
     return ok();
 }
 
+Outcome statExisting(const std::string& host, struct stat& st, bool writing, bool follow) {
+    if ((follow ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st)) == 0) return ok();
+    return errno == ENOENT ? missing(host) : failure(errno, writing);
+}
+
 int driveForPath(const std::string& path) {
     std::string e = fexpand(path);
     return hasDrivePrefix(e) ? driveOf(e) : currentDriveIndex;

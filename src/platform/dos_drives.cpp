@@ -129,10 +129,7 @@ std::string currentDirectory() {
 }
 
 uint16_t changeDirectory(const std::string& path) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, false, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, false, [&](const Target& t) -> Outcome {
         struct stat st;
         if (::stat(t.host.c_str(), &st) != 0) return failure(errno, false, false);
         if (!S_ISDIR(st.st_mode)) return dosError(DosError::PathNotFound);
@@ -143,10 +140,7 @@ uint16_t changeDirectory(const std::string& path) {
 }
 
 uint16_t makeDirectory(const std::string& path) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, true, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, true, [&](const Target& t) -> Outcome {
         if (::mkdir(t.host.c_str(), 0777) != 0) {
             if (errno == ENOENT) return dosError(DosError::PathNotFound);
             if (errno == EEXIST) return dosError(DosError::AccessDenied);
@@ -157,10 +151,7 @@ uint16_t makeDirectory(const std::string& path) {
 }
 
 uint16_t removeDirectory(const std::string& path) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, true, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, true, [&](const Target& t) -> Outcome {
         std::string cur = std::string(1, char('A' + t.drive)) + ":" +
                           (drives[t.drive].dir.empty() ? "\\" : drives[t.drive].dir);
         if (cur == t.expanded) return dosError(DosError::RemoveCurrentDirectory);

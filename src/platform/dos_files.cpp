@@ -18,10 +18,7 @@ namespace {
 
 uint16_t openCommon(const std::string& path, int flags, bool writing, bool makeReadOnly, int& handle) {
     handle = -1;
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, writing, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, writing, [&](const Target& t) -> Outcome {
         // Opened without waiting: a named pipe would otherwise hold the program until
         // another one opens its other end.
         int fd = ::open(t.host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -172,12 +169,9 @@ uint16_t closeFile(int handle) {
 }
 
 uint16_t deleteFile(const std::string& path) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, true, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, true, [&](const Target& t) -> Outcome {
         struct stat st;
-        if (::lstat(t.host.c_str(), &st) != 0) return errno == ENOENT ? missing(t.host) : failure(errno, true);
+        if (Outcome o = statExisting(t.host, st, true, false); o.failed()) return o;
         if (S_ISDIR(st.st_mode)) return dosError(DosError::AccessDenied);
         if (::unlink(t.host.c_str()) != 0) return failure(errno, true);
         return ok();
@@ -188,12 +182,12 @@ uint16_t renameFile(const std::string& from, const std::string& to) {
     Target a, b;
     return withRetry(driveForPath(from), [&]() -> Outcome {
         Outcome o = resolve(from, true, a);
-        if (o.critical >= 0 || o.error) return o;
+        if (o.failed()) return o;
         o = resolve(to, true, b);
-        if (o.critical >= 0 || o.error) return o;
+        if (o.failed()) return o;
         if (a.drive != b.drive) return dosError(DosError::NotSameDevice);
         struct stat st;
-        if (::lstat(a.host.c_str(), &st) != 0) return errno == ENOENT ? missing(a.host) : failure(errno, true);
+        if (o = statExisting(a.host, st, true, false); o.failed()) return o;
         if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0) return ok();
         int e = errno;
         if (e == EINVAL || e == ENOSYS) {
@@ -209,12 +203,9 @@ uint16_t renameFile(const std::string& from, const std::string& to) {
 }
 
 uint16_t getAttributes(const std::string& path, uint8_t& attr) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, false, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, false, [&](const Target& t) -> Outcome {
         struct stat st;
-        if (::stat(t.host.c_str(), &st) != 0) return errno == ENOENT ? missing(t.host) : failure(errno, false);
+        if (Outcome o = statExisting(t.host, st, false); o.failed()) return o;
         std::string name = t.host.substr(t.host.find_last_of('/') + 1);
         attr = attributesOf(name, st, t.host, drives[t.drive].readOnly);
         return ok();
@@ -241,12 +232,9 @@ FileStamp stampOf(const struct stat& st) {
 }  // namespace
 
 uint16_t getFileStamp(const std::string& path, FileStamp& stamp) {
-    Target t;
-    return withRetry(driveForPath(path), [&]() -> Outcome {
-        Outcome o = resolve(path, false, t);
-        if (o.critical >= 0 || o.error) return o;
+    return onPath(path, false, [&](const Target& t) -> Outcome {
         struct stat st;
-        if (::stat(t.host.c_str(), &st) != 0) return errno == ENOENT ? missing(t.host) : failure(errno, false);
+        if (Outcome o = statExisting(t.host, st, false); o.failed()) return o;
         stamp = stampOf(st);
         return ok();
     });

@@ -40,6 +40,7 @@ extern std::vector<std::string> parameters;
 struct Outcome {
     uint16_t error = DosError::None;
     int critical = -1;  // 0..12 when the hook must be asked
+    bool failed() const { return critical >= 0 || error != DosError::None; }
 };
 
 inline Outcome ok() { return {}; }
@@ -77,9 +78,27 @@ struct Target {
     int drive = 0;
 };
 Outcome resolve(const std::string& path, bool writing, Target& t);
+
+// Runs op(target) for a drive path with the critical-error retries, once the path is
+// resolved (see resolve).
+template <class Op>
+uint16_t onPath(const std::string& path, bool writing, Op op);
+
+// The status of a path that must exist (lstat when !follow): "file not found", or
+// "path not found" when its folder is missing too, or the failure's outcome.
+Outcome statExisting(const std::string& host, struct stat& st, bool writing, bool follow = true);
 int driveForPath(const std::string& path);
 OpenFile* fileFor(int handle);
 int addHandle(const OpenFile& f);
 uint8_t attributesOf(const std::string& name, const struct stat& st, const std::string& host, bool readOnlyDrive);
+
+template <class Op>
+uint16_t onPath(const std::string& path, bool writing, Op op) {
+    Target t;
+    return withRetry(driveForPath(path), [&]() -> Outcome {
+        Outcome o = resolve(path, writing, t);
+        return o.failed() ? o : op(t);
+    });
+}
 
 }  // namespace platform::dos

@@ -91,7 +91,7 @@ uint16_t SafeReplace::begin(const std::string& path, const std::string& backupPa
     Target t;
     uint16_t r = withRetry(driveForPath(path), [&]() -> Outcome {
         Outcome o = resolve(path, true, t);
-        if (o.critical >= 0 || o.error) return o;
+        if (o.failed()) return o;
         std::string target = t.host;
         struct stat st;
         bool exists = false;
