@@ -186,13 +186,13 @@ int addHandle(const OpenFile& f) {
     return int(files.size()) - 1 + FirstHandle;
 }
 
-uint8_t attributesOf(const std::string& name, const struct stat& st, const std::string& host, bool readOnlyDrive) {
+uint8_t attributesOf(const std::string& name, const struct stat& st, bool readOnly) {
     uint8_t a = 0;
     if (S_ISDIR(st.st_mode)) a |= Attr::Directory;
     else if (S_ISREG(st.st_mode)) a |= Attr::Archive;
     else a |= Attr::System;
     if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= Attr::Hidden;
-    if (readOnlyDrive || ::access(host.c_str(), W_OK) != 0) a |= Attr::ReadOnly;
+    if (readOnly) a |= Attr::ReadOnly;
     return a;
 }
 

@@ -207,7 +207,7 @@ uint16_t getAttributes(const std::string& path, uint8_t& attr) {
         struct stat st;
         if (Outcome o = statExisting(t.host, st, false); o.failed()) return o;
         std::string name = t.host.substr(t.host.find_last_of('/') + 1);
-        attr = attributesOf(name, st, t.host, drives[t.drive].readOnly);
+        attr = attributesOf(name, st, drives[t.drive].readOnly || ::access(t.host.c_str(), W_OK) != 0);
         return ok();
     });
 }

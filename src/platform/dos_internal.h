@@ -90,7 +90,9 @@ Outcome statExisting(const std::string& host, struct stat& st, bool writing, boo
 int driveForPath(const std::string& path);
 OpenFile* fileFor(int handle);
 int addHandle(const OpenFile& f);
-uint8_t attributesOf(const std::string& name, const struct stat& st, const std::string& host, bool readOnlyDrive);
+// The attributes of an entry named name (as held) with status st; readOnly: the drive's
+// write protection, or this user may not write it.
+uint8_t attributesOf(const std::string& name, const struct stat& st, bool readOnly);
 
 template <class Op>
 uint16_t onPath(const std::string& path, bool writing, Op op) {

@@ -268,6 +268,58 @@ TEST_F(Drives, TheBoxCannotBeLeft) {
     EXPECT_FALSE(names.count("dangling"));
 }
 
+// The search decides the read-only mark from the permission bits, as access(2) decides
+// it for the user: each case is a file of its own mode, owned by root or by the user.
+TEST_F(Drives, FindMarksReadOnlyAsTheUserMayWrite) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || geteuid() != 0) GTEST_SKIP() << "needs root to hand files to nobody";
+    fs::permissions(base, fs::perms::all);
+    for (const fs::path& p : {base / "box", box / "home", box / "home" / "ann"}) fs::permissions(p, fs::perms::all);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool ownedByNobody;
+    };
+    const Case cases[] = {
+        {"own_rw", 0600, true},    {"own_r", 0400, true},     {"own_r_other_w", 0402, true},
+        {"root_ow", 0602, false},  {"root_r", 0644, false},   {"root_gw", 0664, false},
+        {"nobody_grp", 0464, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = box / "home" / "ann" / c.name;
+        writeText(p, "x");
+        ASSERT_EQ(::chmod(p.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(p.c_str(), c.ownedByNobody ? nobody->pw_uid : 0,
+                          std::string(c.name) == "nobody_grp" ? nobody->pw_gid : 0),
+                  0);
+    }
+    const int failures = asUnprivileged([&] {
+        int wrong = 0;
+        for (const Case& c : cases) {
+            const fs::path p = box / "home" / "ann" / c.name;
+            const bool readOnly = ::access(p.c_str(), W_OK) != 0;
+            ds::SearchRec r;
+            if (ds::findFirst(c.name, 0x21, r) != 0 || ((r.attr & ds::Attr::ReadOnly) != 0) != readOnly) ++wrong;
+            uint8_t attr = 0;
+            if (ds::getAttributes(c.name, attr) != 0 || ((attr & ds::Attr::ReadOnly) != 0) != readOnly) ++wrong;
+        }
+        return wrong;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// Links that stay in the box are listed as what they lead to.
+TEST_F(Drives, FindFollowsLinksInsideTheBox) {
+    fs::create_symlink(box / "home" / "ann" / "docs", box / "home" / "ann" / "docs.lnk");
+    fs::create_symlink("notes.txt", box / "home" / "ann" / "notes.lnk");
+    ds::SearchRec r;
+    ASSERT_EQ(ds::findFirst("docs.lnk", ds::Attr::Directory, r), 0);
+    EXPECT_EQ(r.attr, ds::Attr::Directory);
+    ASSERT_EQ(ds::findFirst("notes.lnk", 0x21, r), 0);
+    EXPECT_EQ(r.attr, ds::Attr::Archive);
+    EXPECT_EQ(r.size, 5u);
+}
+
 TEST_F(Drives, StartOutsideEveryDriveBeginsAtCRootAndProgramFolderGetsZ) {
     ASSERT_TRUE(ds::configureDrives("C=" + box.string(), (base / "outside").string(), (base / "usb").string()));
     EXPECT_EQ(ds::currentDirectory(), "C:\\");
