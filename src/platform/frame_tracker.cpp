@@ -9,6 +9,73 @@
 
 namespace platform::host {
 
+namespace {
+
+uint64_t word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The bytes [first, end) of two rows of n bytes that differ, eight at a time where they
+// agree; the rows must differ somewhere.
+void differingSpan(const uint8_t* now, const uint8_t* was, int n, int& first, int& end) {
+    int a = 0;
+    while (a + 8 <= n && word(now + a) == word(was + a)) a += 8;
+    while (now[a] == was[a]) ++a;
+    int b = n;
+    while (b - 8 >= a && word(now + b - 8) == word(was + b - 8)) b -= 8;
+    while (now[b - 1] == was[b - 1]) --b;
+    first = a;
+    end = b;
+}
+
+// The changed rows of [firstRow, endRow), compared with what was shown (which takes
+// the new pixels), gathered into bands: rows a few apart share one rectangle as wide as
+// their changes together.
+void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, std::vector<PixelRect>& rects) {
+    constexpr int MergeGap = 8;
+    PixelRect band;
+    int bandEnd = -1;  // row after the band's last changed row
+    for (int y = firstRow; y < endRow; ++y) {
+        const uint8_t* now = display::row(y);
+        uint8_t* was = &shown[size_t(y) * size_t(w)];
+        if (std::memcmp(now, was, size_t(w)) == 0) continue;
+        int a, b;
+        differingSpan(now, was, w, a, b);
+        std::memcpy(was + a, now + a, size_t(b - a));
+        if (bandEnd >= 0 && y - bandEnd < MergeGap) {
+            int x1 = std::max(band.x + band.w, b);
+            band.x = std::min(band.x, a);
+            band.w = x1 - band.x;
+            band.h = y + 1 - band.y;
+        } else {
+            if (bandEnd >= 0) rects.push_back(band);
+            band = {a, y, b - a, 1};
+        }
+        bandEnd = y + 1;
+    }
+    if (bandEnd >= 0) rects.push_back(band);
+}
+
+// Many small pieces cost more in calls than one rectangle around them all.
+void limitPieces(std::vector<PixelRect>& rects) {
+    constexpr size_t MaxRects = 16;
+    if (rects.size() <= MaxRects) return;
+    PixelRect all = rects.front();
+    for (const auto& r : rects) {
+        if (r.empty()) continue;
+        int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+        all.x = std::min(all.x, r.x);
+        all.y = std::min(all.y, r.y);
+        all.w = x1 - all.x;
+        all.h = y1 - all.y;
+    }
+    rects.assign(1, all);
+}
+
+}  // namespace
+
 bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY,
                           std::vector<PixelRect>& rects) {
     rects.clear();
@@ -40,52 +107,8 @@ bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, 
         return true;
     }
     if (!graphics) return false;  // text mode shows black, which never changes
-
-    // The changed rows, compared with what was shown, gathered into bands: rows a few
-    // apart share one rectangle as wide as their changes together.
-    constexpr int MergeGap = 8;
-    PixelRect band;
-    int bandEnd = -1;  // row after the band's last changed row
-    auto flush = [&] {
-        if (bandEnd >= 0) rects.push_back(band);
-    };
-    firstRow = std::max(firstRow, 0);
-    endRow = std::min(endRow, h);
-    for (int y = firstRow; y < endRow; ++y) {
-        const uint8_t* now = display::row(y);
-        uint8_t* was = &shown_[size_t(y) * size_t(w)];
-        if (std::memcmp(now, was, size_t(w)) == 0) continue;
-        int a = 0, b = w;
-        while (now[a] == was[a]) ++a;
-        while (now[b - 1] == was[b - 1]) --b;
-        std::memcpy(was + a, now + a, size_t(b - a));
-        if (bandEnd >= 0 && y - bandEnd < MergeGap) {
-            int x1 = std::max(band.x + band.w, b);
-            band.x = std::min(band.x, a);
-            band.w = x1 - band.x;
-            band.h = y + 1 - band.y;
-        } else {
-            flush();
-            band = {a, y, b - a, 1};
-        }
-        bandEnd = y + 1;
-    }
-    flush();
-
-    // Many small pieces cost more in calls than one rectangle around them all.
-    constexpr size_t MaxRects = 16;
-    if (rects.size() > MaxRects) {
-        PixelRect all = rects.front();
-        for (const auto& r : rects) {
-            if (r.empty()) continue;
-            int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
-            all.x = std::min(all.x, r.x);
-            all.y = std::min(all.y, r.y);
-            all.w = x1 - all.x;
-            all.h = y1 - all.y;
-        }
-        rects.assign(1, all);
-    }
+    gatherBands(shown_, w, std::max(firstRow, 0), std::min(endRow, h), rects);
+    limitPieces(rects);
     std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
     return false;
 }

@@ -9,7 +9,8 @@
 // key read that has to wait, a delay).
 //
 // Frames are presented only when display memory, the palette or the service's pointer
-// changed, at most about 60 times a second, and always before an idle wait, so that an
+// changed, at most about 60 times a second (at the idle wait too: a frame held back by
+// that limit makes the wait short, so that it goes out within the interval), so that an
 // idle program uses almost no processor time.
 #pragma once
 
@@ -65,7 +66,7 @@ const std::string& programName();
 void poll();
 // The idle wait: the program found no event. Presents the frame if it changed, then
 // waits for the next host event, then polls. While something animates (this idle step
-// presented a changed frame, or asked for it with requestPacedIdle) the wait lasts at most one pacing interval (10 ms);
+// found a changed frame, or asked for it with requestPacedIdle) the wait lasts at most one pacing interval (10 ms);
 // otherwise it lasts until the next timer tick (about 55 ms), so that an idle program
 // wakes about 20 times a second. Any host event ends the wait at once. On the virtual
 // clock there is no waiting: the clock moves on by one pacing interval. In a headless

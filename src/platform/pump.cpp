@@ -34,19 +34,25 @@ void raiseAltX() {
     keyboard::raiseKeyInterrupt(s);
 }
 
-// Returns true when a changed frame was presented.
-bool presentIfChanged(bool force) {
+// What an attempt to present found.
+enum class Frame {
+    Unchanged,  // nothing new to show
+    Presented,  // a changed frame was shown
+    Held,       // a changed frame waits: the last one went out less than the interval ago
+};
+
+Frame presentIfChanged(bool force) {
     if (!backend || suspended) {
         display::clearDirty();
-        return false;
+        return Frame::Unchanged;
     }
     // Anything new to show: display memory, palette or mode, or the service's pointer.
     bool pointer = mouse::pointerVisible();
     int16_t px = mouse::x(), py = mouse::y();
     bool pointerChanged = pointer != shownPointer || (pointer && (px != shownX || py != shownY));
-    if (!display::isDirty() && !pointerChanged) return false;
+    if (!display::isDirty() && !pointerChanged) return Frame::Unchanged;
     auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastPresent < MinPresentInterval) return false;
+    if (!force && now - lastPresent < MinPresentInterval) return Frame::Held;
     shownPointer = pointer;
     shownX = px;
     shownY = py;
@@ -56,7 +62,7 @@ bool presentIfChanged(bool force) {
     backend->present(first, end);
     display::clearDirty();
     lastPresent = now;
-    return true;
+    return Frame::Presented;
 }
 
 }  // namespace
@@ -116,8 +122,10 @@ unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick) {
 void requestPacedIdle() { pacedIdleRequested = true; }
 
 void idleWait() {
-    const bool presented = presentIfChanged(true);
-    const bool animating = presented || std::exchange(pacedIdleRequested, false);
+    // On the host clock frames keep to the presenting interval: a frame held back makes
+    // this a short wait, after which it goes out. A virtual clock shows every frame.
+    const Frame frame = presentIfChanged(timer::isVirtualClock());
+    const bool animating = frame != Frame::Unchanged || std::exchange(pacedIdleRequested, false);
     bool delivered = script::detail::step();
     endIfScriptFailed();
     if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();

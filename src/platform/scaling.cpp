@@ -79,6 +79,28 @@ void screenLine(int y, int x0, int n, bool graphics, const uint32_t colors[16], 
     }
 }
 
+namespace {
+
+// One screen line of n pixels stretched across an output row: by a whole factor
+// (repeat), or through columns (the screen pixel of each of the outWidth output pixels).
+void stretchLine(const uint32_t* line, int n, int repeat, const std::vector<int>& columns, int outWidth,
+                 uint32_t* out) {
+    if (repeat == 1) {
+        std::memcpy(out, line, size_t(n) * 4);
+    } else if (repeat == 2) {  // the default scale: two pixels a word
+        for (int x = 0; x < n; ++x) {
+            const uint64_t pair = uint64_t(line[x]) * 0x0000000100000001ull;
+            std::memcpy(out + 2 * x, &pair, sizeof pair);
+        }
+    } else if (repeat) {
+        for (int x = 0; x < n; ++x) out = std::fill_n(out, repeat, line[x]);
+    } else {
+        for (int i = 0; i < outWidth; ++i) out[i] = line[size_t(columns[size_t(i)])];
+    }
+}
+
+}  // namespace
+
 void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
                  uint32_t* output, int pitch, const PixelRect& area) {
     const int w = frameWidth(), h = frameHeight();
@@ -101,17 +123,7 @@ void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer,
         if (top == bottom) continue;  // a row the reduction leaves out
         screenLine(y, r.x, r.w, graphics, colors, pointer, pointerX, pointerY, line.data());
         uint32_t* out = output + size_t(top) * size_t(pitch) + size_t(d.x);
-        if (repeat == 1) {
-            std::memcpy(out, line.data(), size_t(d.w) * 4);
-        } else if (repeat == 2) {  // the default scale
-            for (int x = 0; x < r.w; ++x) out[2 * x] = out[2 * x + 1] = line[size_t(x)];
-        } else if (repeat) {
-            uint32_t* o = out;
-            for (int x = 0; x < r.w; ++x)
-                for (int k = 0; k < repeat; ++k) *o++ = line[size_t(x)];
-        } else {
-            for (int i = 0; i < d.w; ++i) out[i] = line[size_t(columns[size_t(i)])];
-        }
+        stretchLine(line.data(), r.w, repeat, columns, d.w, out);
         for (int oy = top + 1; oy < bottom; ++oy)
             std::memcpy(output + size_t(oy) * size_t(pitch) + size_t(d.x), out, size_t(d.w) * 4);
     }
