@@ -81,6 +81,45 @@ void syncFolder(const std::string& dir) {
     }
 }
 
+// The file a replacement of host writes: what a link points at, not the link. exists
+// tells whether it is there already (st then holds its status).
+Outcome replacedFile(const std::string& host, std::string& target, struct stat& st, bool& exists) {
+    target = host;
+    exists = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            std::string resolved;
+            if (!realPath(target, resolved)) return dosError(DosError::PathNotFound);
+            target = resolved;
+        }
+        if (::stat(target.c_str(), &st) != 0) return failure(errno, true);
+        // A folder, a pipe, a socket or a device is not replaced by a file.
+        if (!S_ISREG(st.st_mode)) return dosError(DosError::AccessDenied);
+        // A read-only file system is the disk's write protection, as for a new file.
+        if (::access(target.c_str(), W_OK) != 0) return failure(errno, true);
+        exists = true;
+        return ok();
+    }
+    if (errno != ENOENT) return failure(errno, true);
+    Outcome m = missing(target);
+    return m.error == DosError::PathNotFound ? m : ok();
+}
+
+// The new file fd must be what the old one (status old) was: its owner and group first
+// (that clears set-id bits), then its permission bits; false when the owner or group
+// cannot be given. A file new to the folder gets the permissions the umask leaves.
+bool takeOver(int fd, const struct stat* old) {
+    if (old) {
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0) return false;
+        ::fchmod(fd, old->st_mode & 07777);
+        return true;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return true;
+}
+
 }  // namespace
 
 SafeReplace::~SafeReplace() { abort(); }
@@ -92,28 +131,10 @@ uint16_t SafeReplace::begin(const std::string& path, const std::string& backupPa
     uint16_t r = withRetry(driveForPath(path), [&]() -> Outcome {
         Outcome o = resolve(path, true, t);
         if (o.failed()) return o;
-        std::string target = t.host;
+        std::string target;
         struct stat st;
         bool exists = false;
-        if (::lstat(target.c_str(), &st) == 0) {
-            // Replace what a link points at, not the link.
-            if (S_ISLNK(st.st_mode)) {
-                std::string resolved;
-                if (!realPath(target, resolved)) return dosError(DosError::PathNotFound);
-                target = resolved;
-            }
-            if (::stat(target.c_str(), &st) != 0) return failure(errno, true);
-            // A folder, a pipe, a socket or a device is not replaced by a file.
-            if (!S_ISREG(st.st_mode)) return dosError(DosError::AccessDenied);
-            // A read-only file system is the disk's write protection, as for a new file.
-            if (::access(target.c_str(), W_OK) != 0) return failure(errno, true);
-            exists = true;
-        } else if (errno == ENOENT) {
-            Outcome m = missing(target);
-            if (m.error == DosError::PathNotFound) return m;
-        } else {
-            return failure(errno, true);
-        }
+        if (Outcome found = replacedFile(t.host, target, st, exists); found.failed()) return found;
         target_ = target;
         dosTarget_ = t.expanded;
         std::string dir = parentOf(target);
@@ -126,22 +147,13 @@ uint16_t SafeReplace::begin(const std::string& path, const std::string& backupPa
         }
         int fd = makeTemp(dir, base, temp_);
         if (fd < 0) return failure(errno, true);
-        if (exists) {
-            // The new file must be what the old one was: its owner and group first (that
-            // clears set-id bits), then its permission bits. An owner or group the program
-            // cannot give away means writing the file itself instead.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                ::close(fd);
-                ::unlink(temp_.c_str());
-                temp_.clear();
-                int e = beginInPlace(t.drive);
-                return e == 0 ? ok() : failure(e, true);
-            }
-            ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
+        if (!takeOver(fd, exists ? &st : nullptr)) {
+            // An owner or group the program cannot give away: the file itself is written.
+            ::close(fd);
+            ::unlink(temp_.c_str());
+            temp_.clear();
+            int e = beginInPlace(t.drive);
+            return e == 0 ? ok() : failure(e, true);
         }
         OpenFile f;
         f.fd = fd;

@@ -270,118 +270,151 @@ bool parseKeyName(const std::string& name, KeyName& out) {
     return true;
 }
 
+namespace {
+
+// The text of a clip command: "\n", "\r" and "\\" stand for themselves' characters.
+// An empty answer, or what is wrong.
+std::string clipText(const std::string& raw, std::string& text) {
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\' || i + 1 == raw.size()) {
+            text += raw[i];
+            continue;
+        }
+        const char e = raw[++i];
+        if (e == 'n') text += '\n';
+        else if (e == 'r') text += '\r';
+        else if (e == '\\') text += '\\';
+        else return std::string("clip knows \\n, \\r and \\\\, not \\") + e;
+    }
+    return text.empty() ? "clip needs a text" : "";
+}
+
+// "COL ROW" or "pixel X Y" at the front of words; w is left after them.
+bool position(const std::vector<std::string>& words, Command& c, size_t& w) {
+    w = 0;
+    if (!words.empty() && lower(words[0]) == "pixel") {
+        c.pixel = true;
+        w = 1;
+    }
+    if (words.size() < w + 2 || !parseInt(words[w], 0, 4095, c.x) || !parseInt(words[w + 1], 0, 4095, c.y))
+        return false;
+    w += 2;
+    return true;
+}
+
+std::string mouseCommand(const std::string& verb, const std::vector<std::string>& words, Command& c) {
+    c.kind = verb == "click" ? Command::Kind::Click
+             : verb == "press" ? Command::Kind::Press
+             : verb == "move"  ? Command::Kind::Move
+                               : Command::Kind::Release;
+    size_t w;
+    if (!position(words, c, w)) return verb + " needs a column and a row (or pixel X Y)";
+    for (; w < words.size(); ++w) {
+        std::string o = lower(words[w]);
+        if (o == "right" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Right;
+        else if (o == "middle" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Middle;
+        else if (o == "left" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Left;
+        else if (o == "double" && c.kind == Command::Kind::Click) c.doubleClick = true;
+        else return "unexpected " + words[w];
+    }
+    return "";
+}
+
+std::string wheelCommand(const std::vector<std::string>& words, Command& c) {
+    c.kind = Command::Kind::Wheel;
+    size_t w;
+    if (!position(words, c, w)) return "wheel needs a column and a row (or pixel X Y)";
+    const std::string way = w < words.size() ? lower(words[w]) : "";
+    int notches = 1;
+    if (w + 1 < words.size() && !parseInt(words[w + 1], 1, 1000, notches))
+        return "wheel needs a number of notches from 1 to 1000";
+    if (way == "up") c.wheelY = -notches;
+    else if (way == "down") c.wheelY = notches;
+    else if (way == "left") c.wheelX = -notches;
+    else if (way == "right") c.wheelX = notches;
+    else return "wheel needs a direction: up, down, left or right";
+    if (w + 2 < words.size()) return "unexpected " + words[w + 2];
+    return "";
+}
+
+// The commands made of words (a comment may follow them).
+std::string wordCommand(const std::string& verb, const std::vector<std::string>& words, Command& c) {
+    if (verb == "key") {
+        c.kind = Command::Kind::Key;
+        if (words.size() != 1) return "key needs one key name";
+        if (!parseKeyName(words[0], c.key)) return "unknown key " + words[0];
+        return "";
+    }
+    if (verb == "click" || verb == "press" || verb == "move" || verb == "release") return mouseCommand(verb, words, c);
+    if (verb == "wheel") return wheelCommand(words, c);
+    if (verb == "wait") {
+        c.kind = Command::Kind::Wait;
+        int t;
+        if (words.size() != 1 || !parseInt(words[0], 0, 1000000, t)) return "wait needs a number of ticks";
+        c.ticks = uint32_t(t);
+        return "";
+    }
+    if (verb == "snap" || verb == "clipsave") {
+        c.kind = verb == "snap" ? Command::Kind::Snap : Command::Kind::ClipSave;
+        if (words.size() != 1) return verb + " needs one name";
+        if (words[0].find('/') != std::string::npos) return "a " + verb + " name cannot hold \"/\"";
+        c.text = words[0];
+        return "";
+    }
+    return "unknown command " + verb;
+}
+
+// One line of a script: false for an empty line or a comment; else c, and what is
+// wrong with it in error (empty when nothing).
+bool parseLine(const std::string& line, Command& c, std::string& error) {
+    // Messages quote only text: a stray byte is named by its value, not written out.
+    if (const size_t bad = firstBadByte(line); bad != std::string::npos) {
+        char value[8];
+        std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned char>(line[bad]));
+        error = "byte " + std::string(value) + " at column " + std::to_string(bad + 1) + " is not text";
+        return true;
+    }
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return false;
+    size_t end = line.find_first_of(" \t", start);
+    std::string verb = lower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string rest = end == std::string::npos ? "" : line.substr(end);
+    if (verb == "type") {
+        c.kind = Command::Kind::Type;
+        c.text = rest.empty() ? "" : rest.substr(1);
+        if (c.text.empty()) error = "type needs a text";
+        return true;
+    }
+    if (verb == "clip") {
+        c.kind = Command::Kind::Clip;
+        error = clipText(rest.empty() ? "" : rest.substr(1), c.text);
+        return true;
+    }
+    // The other commands: words up to a comment.
+    std::vector<std::string> words;
+    std::istringstream ws(rest.substr(0, rest.find('#')));
+    for (std::string w; ws >> w;) words.push_back(w);
+    error = wordCommand(verb, words, c);
+    return true;
+}
+
+}  // namespace
+
 bool parse(const std::string& text, std::vector<Command>& out, std::string& error) {
     out.clear();
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& what) {
-        error = "line " + std::to_string(number) + ": " + what;
-        return false;
-    };
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Messages quote only text: a stray byte is named by its value, not written out.
-        if (const size_t bad = firstBadByte(line); bad != std::string::npos) {
-            char value[8];
-            std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned char>(line[bad]));
-            return fail("byte " + std::string(value) + " at column " + std::to_string(bad + 1) + " is not text");
-        }
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
-        size_t end = line.find_first_of(" \t", start);
-        std::string verb = lower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         Command c;
         c.line = number;
-        if (verb == "type") {
-            c.kind = Command::Kind::Type;
-            c.text = end == std::string::npos ? "" : line.substr(end + 1);
-            if (c.text.empty()) return fail("type needs a text");
-            out.push_back(c);
-            continue;
-        }
-        if (verb == "clip") {
-            c.kind = Command::Kind::Clip;
-            const std::string raw = end == std::string::npos ? "" : line.substr(end + 1);
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] != '\\' || i + 1 == raw.size()) {
-                    c.text += raw[i];
-                    continue;
-                }
-                const char e = raw[++i];
-                if (e == 'n') c.text += '\n';
-                else if (e == 'r') c.text += '\r';
-                else if (e == '\\') c.text += '\\';
-                else return fail(std::string("clip knows \\n, \\r and \\\\, not \\") + e);
-            }
-            if (c.text.empty()) return fail("clip needs a text");
-            out.push_back(c);
-            continue;
-        }
-        // The other commands: words up to a comment.
-        std::string rest = end == std::string::npos ? "" : line.substr(end);
-        size_t hash = rest.find('#');
-        if (hash != std::string::npos) rest.erase(hash);
-        std::vector<std::string> words;
-        std::istringstream ws(rest);
-        for (std::string w; ws >> w;) words.push_back(w);
-        if (verb == "key") {
-            c.kind = Command::Kind::Key;
-            if (words.size() != 1) return fail("key needs one key name");
-            if (!parseKeyName(words[0], c.key)) return fail("unknown key " + words[0]);
-        } else if (verb == "click" || verb == "press" || verb == "move" || verb == "release") {
-            c.kind = verb == "click" ? Command::Kind::Click
-                     : verb == "press" ? Command::Kind::Press
-                     : verb == "move"  ? Command::Kind::Move
-                                       : Command::Kind::Release;
-            size_t w = 0;
-            if (!words.empty() && lower(words[0]) == "pixel") {
-                c.pixel = true;
-                w = 1;
-            }
-            if (words.size() < w + 2 || !parseInt(words[w], 0, 4095, c.x) || !parseInt(words[w + 1], 0, 4095, c.y))
-                return fail(verb + " needs a column and a row (or pixel X Y)");
-            for (w += 2; w < words.size(); ++w) {
-                std::string o = lower(words[w]);
-                if (o == "right" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Right;
-                else if (o == "middle" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Middle;
-                else if (o == "left" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Left;
-                else if (o == "double" && c.kind == Command::Kind::Click) c.doubleClick = true;
-                else return fail("unexpected " + words[w]);
-            }
-        } else if (verb == "wheel") {
-            c.kind = Command::Kind::Wheel;
-            size_t w = 0;
-            if (!words.empty() && lower(words[0]) == "pixel") {
-                c.pixel = true;
-                w = 1;
-            }
-            if (words.size() < w + 2 || !parseInt(words[w], 0, 4095, c.x) || !parseInt(words[w + 1], 0, 4095, c.y))
-                return fail("wheel needs a column and a row (or pixel X Y)");
-            w += 2;
-            const std::string way = w < words.size() ? lower(words[w]) : "";
-            int notches = 1;
-            if (w + 1 < words.size() && !parseInt(words[w + 1], 1, 1000, notches))
-                return fail("wheel needs a number of notches from 1 to 1000");
-            if (way == "up") c.wheelY = -notches;
-            else if (way == "down") c.wheelY = notches;
-            else if (way == "left") c.wheelX = -notches;
-            else if (way == "right") c.wheelX = notches;
-            else return fail("wheel needs a direction: up, down, left or right");
-            if (w + 2 < words.size()) return fail("unexpected " + words[w + 2]);
-        } else if (verb == "wait") {
-            c.kind = Command::Kind::Wait;
-            int t;
-            if (words.size() != 1 || !parseInt(words[0], 0, 1000000, t)) return fail("wait needs a number of ticks");
-            c.ticks = uint32_t(t);
-        } else if (verb == "snap" || verb == "clipsave") {
-            c.kind = verb == "snap" ? Command::Kind::Snap : Command::Kind::ClipSave;
-            if (words.size() != 1) return fail(verb + " needs one name");
-            if (words[0].find('/') != std::string::npos) return fail("a " + verb + " name cannot hold \"/\"");
-            c.text = words[0];
-        } else {
-            return fail("unknown command " + verb);
+        std::string wrong;
+        if (!parseLine(line, c, wrong)) continue;
+        if (!wrong.empty()) {
+            error = "line " + std::to_string(number) + ": " + wrong;
+            return false;
         }
         out.push_back(c);
     }
