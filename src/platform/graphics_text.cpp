@@ -107,6 +107,88 @@ int TextHeight(std::string_view /*text*/) {
     return 8 * bitmapScale();
 }
 
+namespace {
+
+// Where text goes: (u along the text from its start, v across it from the top) to the
+// screen, for the box the justification placed.
+struct TextPlace {
+    bool vertical;
+    int64_t bx, by, boxH;
+    void at(int64_t u, int64_t v, int64_t& ax, int64_t& ay) const {
+        if (vertical) {
+            ax = bx + v;
+            ay = by + boxH - 1 - u;
+        } else {
+            ax = bx + u;
+            ay = by + v;
+        }
+    }
+};
+
+void strokedText(const fonts::StrokedFont& f, const TextPlace& place, detail::Canvas& c, int color,
+                 std::string_view text) {
+    double sx, sy;
+    strokeScale(sx, sy);
+    int64_t advance = 0;  // font units
+    for (char ch : text) {
+        const fonts::StrokeGlyph* g = fonts::strokedGlyph(f, uint8_t(ch));
+        if (!g) continue;
+        bool penDown = false;
+        int64_t lastX = 0, lastY = 0;
+        for (int i = 0; i < g->count; ++i) {
+            const fonts::StrokePoint& p = f.points[g->first + i];
+            if (p.x == fonts::PenUp) {
+                penDown = false;
+                continue;
+            }
+            int64_t ax, ay;
+            place.at(roundPx(double(advance + p.x - g->left) * sx), roundPx(double(p.y - f.capTop) * sy), ax, ay);
+            if (penDown) {
+                detail::rasterLine(c, lastX, lastY, ax, ay,
+                                   [&](int64_t px, int64_t py, int64_t) { c.put(px, py, color, WriteMode::CopyPut); });
+            }
+            lastX = ax;
+            lastY = ay;
+            penDown = true;
+        }
+        advance += g->right - g->left;
+    }
+}
+
+// One 8x8 glyph, each dot a scale x scale block, at u0 along the text.
+void bitmapGlyph(const uint8_t* glyph, int64_t u0, int scale, const TextPlace& place, detail::Canvas& c, int color) {
+    for (int gy = 0; gy < 8; ++gy) {
+        for (int gx = 0; gx < 8; ++gx) {
+            if (!(glyph[gy] & (0x80 >> gx))) continue;
+            for (int a = 0; a < scale; ++a) {
+                for (int b = 0; b < scale; ++b) {
+                    int64_t ax, ay;
+                    place.at(u0 + gx * scale + a, gy * scale + b, ax, ay);
+                    c.put(ax, ay, color, WriteMode::CopyPut);
+                }
+            }
+        }
+    }
+}
+
+void bitmapText(const TextPlace& place, detail::Canvas& c, int color, std::string_view text) {
+    const int scale = bitmapScale();
+    const int64_t cell = 8 * scale;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int64_t u0 = int64_t(i) * cell;
+        // Skip characters wholly off the canvas.
+        int64_t ax0, ay0, ax1, ay1;
+        place.at(u0, 0, ax0, ay0);
+        place.at(u0 + cell - 1, cell - 1, ax1, ay1);
+        if (std::max(ax0, ax1) < c.x1 || std::min(ax0, ax1) > c.x2 || std::max(ay0, ay1) < c.y1 ||
+            std::min(ay0, ay1) > c.y2)
+            continue;
+        bitmapGlyph(&fonts::font8x8[size_t(uint8_t(text[i])) * 8], u0, scale, place, c, color);
+    }
+}
+
+}  // namespace
+
 void OutTextXY(int x, int y, std::string_view text) {
     const auto& s = state();
     const bool vertical = s.direction == TextDirection::VertDir;
@@ -119,73 +201,9 @@ void OutTextXY(int x, int y, std::string_view text) {
     else if (s.horiz == TextJustify::RightText) bx -= boxW - 1;
     if (s.vert == TextJustify::CenterText) by -= boxH / 2;
     else if (s.vert == TextJustify::BottomText) by -= boxH - 1;
-    const int color = s.color;
-    // (u along the text from its start, v across it from the top) to the screen.
-    auto place = [&](int64_t u, int64_t v, int64_t& ax, int64_t& ay) {
-        if (vertical) {
-            ax = bx + v;
-            ay = by + boxH - 1 - u;
-        } else {
-            ax = bx + u;
-            ay = by + v;
-        }
-    };
-
-    if (const fonts::StrokedFont* f = currentStroked()) {
-        double sx, sy;
-        strokeScale(sx, sy);
-        int64_t advance = 0;  // font units
-        for (char ch : text) {
-            const fonts::StrokeGlyph* g = fonts::strokedGlyph(*f, uint8_t(ch));
-            if (!g) continue;
-            bool penDown = false;
-            int64_t lastX = 0, lastY = 0;
-            for (int i = 0; i < g->count; ++i) {
-                const fonts::StrokePoint& p = f->points[g->first + i];
-                if (p.x == fonts::PenUp) {
-                    penDown = false;
-                    continue;
-                }
-                int64_t ax, ay;
-                place(roundPx(double(advance + p.x - g->left) * sx), roundPx(double(p.y - f->capTop) * sy), ax, ay);
-                if (penDown) {
-                    detail::rasterLine(c, lastX, lastY, ax, ay,
-                                       [&](int64_t px, int64_t py, int64_t) { c.put(px, py, color, WriteMode::CopyPut); });
-                }
-                lastX = ax;
-                lastY = ay;
-                penDown = true;
-            }
-            advance += g->right - g->left;
-        }
-        return;
-    }
-
-    const int scale = bitmapScale();
-    const int64_t cell = 8 * scale;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t* glyph = &fonts::font8x8[size_t(uint8_t(text[i])) * 8];
-        const int64_t u0 = int64_t(i) * cell;
-        // Skip characters wholly off the canvas.
-        int64_t ax0, ay0, ax1, ay1;
-        place(u0, 0, ax0, ay0);
-        place(u0 + cell - 1, cell - 1, ax1, ay1);
-        if (std::max(ax0, ax1) < c.x1 || std::min(ax0, ax1) > c.x2 || std::max(ay0, ay1) < c.y1 ||
-            std::min(ay0, ay1) > c.y2)
-            continue;
-        for (int gy = 0; gy < 8; ++gy) {
-            for (int gx = 0; gx < 8; ++gx) {
-                if (!(glyph[gy] & (0x80 >> gx))) continue;
-                for (int a = 0; a < scale; ++a) {
-                    for (int b = 0; b < scale; ++b) {
-                        int64_t ax, ay;
-                        place(u0 + gx * scale + a, gy * scale + b, ax, ay);
-                        c.put(ax, ay, color, WriteMode::CopyPut);
-                    }
-                }
-            }
-        }
-    }
+    const TextPlace place{vertical, bx, by, boxH};
+    if (const fonts::StrokedFont* f = currentStroked()) strokedText(*f, place, c, s.color, text);
+    else bitmapText(place, c, s.color, text);
 }
 
 void OutText(std::string_view text) {

@@ -143,10 +143,9 @@ public:
 
     void waitEvent(unsigned ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
 
-    void present(int firstRow, int endRow) override {
-        if (!window_) return;
-        if (!display::isGraphicsMode() && !visible_) return;
-        const int w = frameWidth(), h = frameHeight();
+    // The window follows a screen of another size and shows itself once there is
+    // something to show.
+    void followScreen(int w) {
         if (display::isGraphicsMode() && w != sizedForWidth_) {
             // A screen of another size: the window follows (the user's own size is kept
             // as long as the screen keeps its width; a fullscreen window keeps the screen).
@@ -165,6 +164,24 @@ public:
             visible_ = true;
             frame_.invalidate();
         }
+    }
+
+    // 32-bit window pixels are painted in place; any other depth through a 32-bit copy
+    // that SDL converts. Null when that copy cannot be made.
+    SDL_Surface* paintTarget(SDL_Surface* surface) {
+        if (surface->format->BytesPerPixel == 4) return surface;
+        if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+            if (staging_) SDL_FreeSurface(staging_);
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        }
+        return staging_;
+    }
+
+    void present(int firstRow, int endRow) override {
+        if (!window_) return;
+        if (!display::isGraphicsMode() && !visible_) return;
+        const int w = frameWidth(), h = frameHeight();
+        followScreen(w);
         screenW_ = w;
         screenH_ = h;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -180,17 +197,8 @@ public:
         const bool whole = frame_.update(firstRow, endRow, pointer, px, py, rects_);
         if (rects_.empty()) return;
 
-        // 32-bit window pixels are painted in place; any other depth through a 32-bit
-        // copy that SDL converts.
-        SDL_Surface* target = surface;
-        if (surface->format->BytesPerPixel != 4) {
-            if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
-                if (staging_) SDL_FreeSurface(staging_);
-                staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-                if (!staging_) return;
-            }
-            target = staging_;
-        }
+        SDL_Surface* target = paintTarget(surface);
+        if (!target) return;
         uint32_t colors[16];
         for (int i = 0; i < 16; ++i) {
             const uint32_t rgb = display::colorToRgb(uint8_t(i));
