@@ -5,16 +5,16 @@
 namespace platform::host {
 
 void setClipboardText(const std::string& utf8) {
-    if (backend) backend->setClipboard(utf8);
+    if (hostState.backend) hostState.backend->setClipboard(utf8);
 }
 
 bool clipboardText(std::string& utf8) {
     std::string text;
-    if (!backend || !backend->getClipboard(text) || text.empty()) return false;
+    if (!hostState.backend || !hostState.backend->getClipboard(text) || text.empty()) return false;
     utf8 = std::move(text);
     return true;
 }
 
-bool clipboardHasText() { return backend && backend->hasClipboard(); }
+bool clipboardHasText() { return hostState.backend && hostState.backend->hasClipboard(); }
 
 }  // namespace platform::host

@@ -14,20 +14,24 @@ const uint8_t standardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60
 
 namespace {
 
-Adapter currentAdapter = Adapter::Vga;
-uint16_t mode = Mode::Text;
-int modeWidth = 0, modeHeight = 0;
-std::vector<uint8_t> memory;
-uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-int dirtyFirst = 0, dirtyEnd = 0;  // empty when equal
-uint64_t changes = 0;
-// The graphics frame shown before the last switch to text mode.
-std::vector<uint8_t> savedMemory;
-int savedWidth = 0, savedHeight = 0;
-uint8_t savedPalette[16];
-int cellColumns = 0, cellRows = 0;  // the cell screen's grid; 0: modes keep their sizes
-TextPlaneSource planeSource = nullptr;
-bool cellScreenResized = false;
+// The card's state: the adapter, the mode, display memory and the palette registers.
+struct DisplayState {
+    Adapter currentAdapter = Adapter::Vga;
+    uint16_t mode = Mode::Text;
+    int modeWidth = 0, modeHeight = 0;
+    std::vector<uint8_t> memory;
+    uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    int dirtyFirst = 0, dirtyEnd = 0;  // empty when equal
+    uint64_t changes = 0;
+    // The graphics frame shown before the last switch to text mode.
+    std::vector<uint8_t> savedMemory;
+    int savedWidth = 0, savedHeight = 0;
+    uint8_t savedPalette[16] = {};
+    int cellColumns = 0, cellRows = 0;  // the cell screen's grid; 0: modes keep their sizes
+    TextPlaneSource planeSource = nullptr;
+    bool cellScreenResized = false;
+};
+DisplayState card;
 
 // The video BIOS's data: the list of VESA modes it supports, at C000:0100.
 constexpr uint16_t BiosSegment = 0xC000;
@@ -48,25 +52,25 @@ bool dimensions(uint16_t m, int& w, int& h) {
 // A mode's size, or the cell screen's grid in that mode's cells.
 bool modeSize(uint16_t m, int& w, int& h) {
     if (!dimensions(m, w, h)) return false;
-    if (m != Mode::Text && cellColumns > 0 && cellRows > 0) {
-        w = cellColumns * 8;
-        h = cellRows * (m == Mode::Ega640x350 ? 14 : 16);
+    if (m != Mode::Text && card.cellColumns > 0 && card.cellRows > 0) {
+        w = card.cellColumns * 8;
+        h = card.cellRows * (m == Mode::Ega640x350 ? 14 : 16);
     }
     return true;
 }
 
 }  // namespace
 
-Adapter adapter() { return currentAdapter; }
-void setAdapter(Adapter a) { currentAdapter = a; }
+Adapter adapter() { return card.currentAdapter; }
+void setAdapter(Adapter a) { card.currentAdapter = a; }
 
 bool configureAdapterFromEnvironment() {
     const char* v = std::getenv("KSDEMO_ADAPTER");
     std::string s = v ? v : "";
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (s == "ega") currentAdapter = Adapter::Ega;
-    else if (s == "none") currentAdapter = Adapter::None;
-    else if (s.empty() || s == "vga") currentAdapter = Adapter::Vga;
+    if (s == "ega") card.currentAdapter = Adapter::Ega;
+    else if (s == "none") card.currentAdapter = Adapter::None;
+    else if (s.empty() || s == "vga") card.currentAdapter = Adapter::Vga;
     else return false;
     return true;
 }
@@ -75,7 +79,7 @@ bool modeSupported(uint16_t m) {
     int w, h;
     if (!dimensions(m, w, h)) return false;
     if (m == Mode::Text) return true;
-    switch (currentAdapter) {
+    switch (card.currentAdapter) {
     case Adapter::Vga: return true;
     case Adapter::Ega: return m == Mode::Ega640x350;
     case Adapter::None: return false;
@@ -86,61 +90,61 @@ bool modeSupported(uint16_t m) {
 bool setMode(uint16_t m) {
     int w, h;
     if (!modeSupported(m) || !modeSize(m, w, h)) return false;
-    if (mode != Mode::Text && m == Mode::Text) {
-        savedMemory = memory;
-        savedWidth = modeWidth;
-        savedHeight = modeHeight;
-        std::memcpy(savedPalette, palette, sizeof palette);
+    if (card.mode != Mode::Text && m == Mode::Text) {
+        card.savedMemory = card.memory;
+        card.savedWidth = card.modeWidth;
+        card.savedHeight = card.modeHeight;
+        std::memcpy(card.savedPalette, card.palette, sizeof card.palette);
     }
-    mode = m;
-    modeWidth = w;
-    modeHeight = h;
-    memory.assign(size_t(w) * size_t(h), 0);
-    std::memcpy(palette, standardPalette, sizeof palette);
+    card.mode = m;
+    card.modeWidth = w;
+    card.modeHeight = h;
+    card.memory.assign(size_t(w) * size_t(h), 0);
+    std::memcpy(card.palette, standardPalette, sizeof card.palette);
     markAllDirty();
     return true;
 }
 
-uint16_t currentMode() { return mode; }
-bool isGraphicsMode() { return mode != Mode::Text; }
-int width() { return modeWidth; }
-int height() { return modeHeight; }
+uint16_t currentMode() { return card.mode; }
+bool isGraphicsMode() { return card.mode != Mode::Text; }
+int width() { return card.modeWidth; }
+int height() { return card.modeHeight; }
 
 uint8_t* row(int y) {
-    if (y < 0 || y >= modeHeight) return nullptr;
-    return memory.data() + size_t(y) * size_t(modeWidth);
+    if (y < 0 || y >= card.modeHeight) return nullptr;
+    return card.memory.data() + size_t(y) * size_t(card.modeWidth);
 }
 
 void markDirty(int firstRow, int endRow) {
     firstRow = std::max(firstRow, 0);
-    endRow = std::min(endRow, modeHeight);
+    endRow = std::min(endRow, card.modeHeight);
     if (firstRow >= endRow) return;
-    if (dirtyFirst == dirtyEnd) {
-        dirtyFirst = firstRow;
-        dirtyEnd = endRow;
+    if (card.dirtyFirst == card.dirtyEnd) {
+        card.dirtyFirst = firstRow;
+        card.dirtyEnd = endRow;
     } else {
-        dirtyFirst = std::min(dirtyFirst, firstRow);
-        dirtyEnd = std::max(dirtyEnd, endRow);
+        card.dirtyFirst = std::min(card.dirtyFirst, firstRow);
+        card.dirtyEnd = std::max(card.dirtyEnd, endRow);
     }
-    ++changes;
+    ++card.changes;
 }
 
 void markAllDirty() {
-    dirtyFirst = 0;
-    dirtyEnd = std::max(modeHeight, 1);  // text mode: still "changed" (a black frame)
-    ++changes;
+    card.dirtyFirst = 0;
+    card.dirtyEnd = std::max(card.modeHeight, 1);  // text mode: still "changed" (a black frame)
+    ++card.changes;
 }
 
-bool isDirty() { return dirtyFirst != dirtyEnd; }
-int dirtyFirstRow() { return dirtyFirst; }
-int dirtyEndRow() { return dirtyEnd; }
-void clearDirty() { dirtyFirst = dirtyEnd = 0; }
-uint64_t changeCount() { return changes; }
+bool isDirty() { return card.dirtyFirst != card.dirtyEnd; }
+int dirtyFirstRow() { return card.dirtyFirst; }
+int dirtyEndRow() { return card.dirtyEnd; }
+void clearDirty() { card.dirtyFirst = card.dirtyEnd = 0; }
+uint64_t changeCount() { return card.changes; }
 
-uint8_t paletteRegister(int index) { return palette[index & 15]; }
+uint8_t paletteRegister(int index) { return card.palette[index & 15]; }
 
 void setPaletteRegister(int index, uint8_t egaColor) {
-    palette[index & 15] = egaColor & 0x3F;
+    card.palette[index & 15] = egaColor & 0x3F;
     markAllDirty();
 }
 
@@ -152,44 +156,44 @@ uint32_t egaColorToRgb(uint8_t c) {
     return gun(2, 5) << 16 | gun(1, 4) << 8 | gun(0, 3);
 }
 
-uint32_t colorToRgb(uint8_t color) { return egaColorToRgb(palette[color & 15]); }
+uint32_t colorToRgb(uint8_t color) { return egaColorToRgb(card.palette[color & 15]); }
 
 bool lastFrame(const uint8_t*& pixels, int& w, int& h, uint8_t pal[16]) {
-    if (mode != Mode::Text) {
-        pixels = memory.data();
-        w = modeWidth;
-        h = modeHeight;
-        std::memcpy(pal, palette, sizeof palette);
+    if (card.mode != Mode::Text) {
+        pixels = card.memory.data();
+        w = card.modeWidth;
+        h = card.modeHeight;
+        std::memcpy(pal, card.palette, sizeof card.palette);
         return true;
     }
-    if (savedMemory.empty()) return false;
-    pixels = savedMemory.data();
-    w = savedWidth;
-    h = savedHeight;
-    std::memcpy(pal, savedPalette, sizeof savedPalette);
+    if (card.savedMemory.empty()) return false;
+    pixels = card.savedMemory.data();
+    w = card.savedWidth;
+    h = card.savedHeight;
+    std::memcpy(pal, card.savedPalette, sizeof card.savedPalette);
     return true;
 }
 
 void setCellScreen(int columns, int rows) {
-    cellColumns = std::max(columns, 0);
-    cellRows = std::max(rows, 0);
+    card.cellColumns = std::max(columns, 0);
+    card.cellRows = std::max(rows, 0);
 }
 
-void noteCellScreenResized() { cellScreenResized = true; }
+void noteCellScreenResized() { card.cellScreenResized = true; }
 
 bool takeCellScreenResize() {
-    const bool r = cellScreenResized;
-    cellScreenResized = false;
+    const bool r = card.cellScreenResized;
+    card.cellScreenResized = false;
     return r;
 }
 
-bool hasPixelScreen() { return cellColumns == 0 || cellRows == 0; }
+bool hasPixelScreen() { return card.cellColumns == 0 || card.cellRows == 0; }
 
-void setTextPlane(TextPlaneSource source) { planeSource = source; }
+void setTextPlane(TextPlaneSource source) { card.planeSource = source; }
 
 bool textPlane(TextPlane& plane) {
     plane = TextPlane{};
-    if (!planeSource || !planeSource(plane) || plane.columns <= 0 || plane.rows <= 0 || !plane.cells) {
+    if (!card.planeSource || !card.planeSource(plane) || plane.columns <= 0 || plane.rows <= 0 || !plane.cells) {
         plane = TextPlane{};
         return false;
     }
@@ -197,7 +201,7 @@ bool textPlane(TextPlane& plane) {
 }
 
 uint16_t vesaControllerInfo(uint8_t block[256]) {
-    if (currentAdapter != Adapter::Vga) return 0x4F00;
+    if (card.currentAdapter != Adapter::Vga) return 0x4F00;
     std::memset(block, 0, 256);
     std::memcpy(block, "VESA", 4);
     block[4] = 0x02;  // version 1.2
@@ -218,16 +222,13 @@ const void* realModePointer(uint32_t farAddress) {
 }
 
 void resetDisplay() {
-    currentAdapter = Adapter::Vga;
-    mode = Mode::Text;
-    modeWidth = modeHeight = 0;
-    memory.clear();
-    std::memcpy(palette, standardPalette, sizeof palette);
-    dirtyFirst = dirtyEnd = 0;
-    savedMemory.clear();
-    savedWidth = savedHeight = 0;
-    cellColumns = cellRows = 0;
-    cellScreenResized = false;
+    // The change count only grows (watchers compare it); the text plane stays with the
+    // screen driver that published it.
+    const uint64_t changesSoFar = card.changes;
+    const TextPlaneSource plane = card.planeSource;
+    card = DisplayState{};
+    card.changes = changesSoFar;
+    card.planeSource = plane;
 }
 
 }  // namespace platform::display

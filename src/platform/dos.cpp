@@ -15,23 +15,7 @@ extern char** environ;
 
 namespace platform::dos {
 
-Drive drives[26];
-uint8_t currentDriveIndex = 2;
-CriticalErrorHook errorHook = nullptr;
-std::vector<OpenFile> files;
-std::string programHost;
-std::vector<std::string> parameters;
-
-namespace {
-
-// Until the drives are configured, C: is the host root.
-const bool defaultDrives = [] {
-    drives[2].mapped = true;
-    drives[2].root = "/";
-    return true;
-}();
-
-}  // namespace
+DosState disk;
 
 // ---- helpers ----
 
@@ -103,12 +87,12 @@ uint16_t toHost(const std::string& expanded, std::string& host, int* driveOut) {
     int d = driveOf(expanded);
     if (driveOut) *driveOut = d;
     if (d < 0 || d >= 26) return DosError::InvalidDrive;
-    if (!drives[d].mapped) return DosError::NotReady;
+    if (!disk.drives[d].mapped) return DosError::NotReady;
     if (expanded.size() > size_t(MaxPath)) return DosError::PathNotFound;
-    host = drives[d].root == "/" ? "" : drives[d].root;
+    host = disk.drives[d].root == "/" ? "" : disk.drives[d].root;
     for (const auto& c : components(expanded.substr(2))) host += "/" + hostName(c);
     if (host.empty()) host = "/";
-    if (!staysInBox(drives[d], host)) return DosError::PathNotFound;
+    if (!staysInBox(disk.drives[d], host)) return DosError::PathNotFound;
     return DosError::None;
 }
 
@@ -154,7 +138,7 @@ Outcome resolve(const std::string& path, bool writing, Target& t) {
     uint16_t r = toHost(t.expanded, t.host, &t.drive);
     if (r == DosError::NotReady) return criticalError(CriticalError::NotReady);
     if (r != DosError::None) return dosError(r);
-    if (writing && drives[t.drive].readOnly) return criticalError(CriticalError::WriteProtected);
+    if (writing && disk.drives[t.drive].readOnly) return criticalError(CriticalError::WriteProtected);
     return ok();
 }
 
@@ -165,25 +149,25 @@ Outcome statExisting(const std::string& host, struct stat& st, bool writing, boo
 
 int driveForPath(const std::string& path) {
     std::string e = fexpand(path);
-    return hasDrivePrefix(e) ? driveOf(e) : currentDriveIndex;
+    return hasDrivePrefix(e) ? driveOf(e) : disk.currentDriveIndex;
 }
 
 OpenFile* fileFor(int handle) {
-    if (handle < FirstHandle || size_t(handle - FirstHandle) >= files.size()) return nullptr;
-    OpenFile* f = &files[size_t(handle - FirstHandle)];
+    if (handle < FirstHandle || size_t(handle - FirstHandle) >= disk.files.size()) return nullptr;
+    OpenFile* f = &disk.files[size_t(handle - FirstHandle)];
     return f->fd >= 0 ? f : nullptr;
 }
 
 int addHandle(const OpenFile& f) {
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (files[i].fd < 0) {
-            files[i] = f;
+    for (size_t i = 0; i < disk.files.size(); ++i) {
+        if (disk.files[i].fd < 0) {
+            disk.files[i] = f;
             return int(i) + FirstHandle;
         }
     }
-    if (files.size() >= MaxHandles) return -1;
-    files.push_back(f);
-    return int(files.size()) - 1 + FirstHandle;
+    if (disk.files.size() >= MaxHandles) return -1;
+    disk.files.push_back(f);
+    return int(disk.files.size()) - 1 + FirstHandle;
 }
 
 uint8_t attributesOf(const std::string& name, const struct stat& st, bool readOnly) {
@@ -199,12 +183,12 @@ uint8_t attributesOf(const std::string& name, const struct stat& st, bool readOn
 // ---- critical-error hook ----
 
 CriticalErrorHook setCriticalErrorHook(CriticalErrorHook hook) {
-    CriticalErrorHook old = errorHook;
-    errorHook = hook;
+    CriticalErrorHook old = disk.errorHook;
+    disk.errorHook = hook;
     return old;
 }
 
-CriticalErrorHook criticalErrorHook() { return errorHook; }
+CriticalErrorHook criticalErrorHook() { return disk.errorHook; }
 
 // ---- environment, version, command line ----
 
@@ -227,35 +211,28 @@ std::string envStr(int index) {
 uint16_t dosVersion() { return 0x0007; }
 
 void setParameters(const std::string& programHostPath, const std::vector<std::string>& params) {
-    programHost = programHostPath;
-    parameters = params;
+    disk.programHost = programHostPath;
+    disk.parameters = params;
 }
 
-int paramCount() { return int(parameters.size()); }
+int paramCount() { return int(disk.parameters.size()); }
 
 std::string paramStr(int index) {
     if (index == 0) return programPath();
     if (index < 0 || index > paramCount()) return "";
-    return parameters[size_t(index - 1)];
+    return disk.parameters[size_t(index - 1)];
 }
 
 std::string programPath() {
     std::string dosPath;
-    if (!programHost.empty() && dosPathForHost(programHost, dosPath)) return dosPath;
-    return programHost;
+    if (!disk.programHost.empty() && dosPathForHost(disk.programHost, dosPath)) return dosPath;
+    return disk.programHost;
 }
 
 void resetDos() {
-    for (auto& f : files)
+    for (auto& f : disk.files)
         if (f.fd >= 0) ::close(f.fd);
-    files.clear();
-    for (auto& d : drives) d = Drive{};
-    currentDriveIndex = 2;
-    drives[2].mapped = true;
-    drives[2].root = "/";
-    errorHook = nullptr;
-    programHost.clear();
-    parameters.clear();
+    disk = DosState{};
 }
 
 }  // namespace platform::dos

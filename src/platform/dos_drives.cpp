@@ -16,7 +16,7 @@ namespace platform::dos {
 
 bool configureDrives(const std::string& spec, const std::string& startDirectory, const std::string& programFolder,
                      std::string* message) {
-    for (auto& d : drives) d = Drive{};
+    for (auto& d : disk.drives) d = Drive{};
     bool good = true;
     std::string notes;
     auto note = [&](const std::string& m) {
@@ -51,33 +51,33 @@ bool configureDrives(const std::string& spec, const std::string& startDirectory,
             good = false;
             continue;
         }
-        drives[d].mapped = true;
-        drives[d].root = resolved;
-        drives[d].readOnly = false;
+        disk.drives[d].mapped = true;
+        disk.drives[d].root = resolved;
+        disk.drives[d].readOnly = false;
     }
-    if (!drives[2].mapped) {
-        drives[2].mapped = true;
-        drives[2].root = "/";
+    if (!disk.drives[2].mapped) {
+        disk.drives[2].mapped = true;
+        disk.drives[2].root = "/";
     }
     // The program's folder, when no drive reaches it.
     std::string prog;
     std::string dummy;
     if (!programFolder.empty() && realPath(programFolder, prog) && !dosPathForHost(prog, dummy)) {
         for (int d = 25; d >= 3; --d) {
-            if (!drives[d].mapped) {
-                drives[d].mapped = true;
-                drives[d].root = prog;
-                drives[d].readOnly = true;
+            if (!disk.drives[d].mapped) {
+                disk.drives[d].mapped = true;
+                disk.drives[d].root = prog;
+                disk.drives[d].readOnly = true;
                 break;
             }
         }
     }
     // The start-up directory.
-    currentDriveIndex = 2;
+    disk.currentDriveIndex = 2;
     std::string start, dos;
     if (!startDirectory.empty() && realPath(startDirectory, start) && dosPathForHost(start, dos)) {
-        currentDriveIndex = uint8_t(driveOf(dos));
-        drives[currentDriveIndex].dir = dos.size() > 3 ? dos.substr(2) : "";
+        disk.currentDriveIndex = uint8_t(driveOf(dos));
+        disk.drives[disk.currentDriveIndex].dir = dos.size() > 3 ? dos.substr(2) : "";
     }
     if (message) *message = notes;
     return good;
@@ -95,30 +95,30 @@ bool configureDrivesFromEnvironment(std::string* message) {
 
 bool driveValid(char letter) {
     int d = std::toupper(static_cast<unsigned char>(letter)) - 'A';
-    return d >= 0 && d < 26 && drives[d].mapped;
+    return d >= 0 && d < 26 && disk.drives[d].mapped;
 }
 
 std::string driveRoot(char letter) {
     int d = std::toupper(static_cast<unsigned char>(letter)) - 'A';
-    return d >= 0 && d < 26 && drives[d].mapped ? drives[d].root : "";
+    return d >= 0 && d < 26 && disk.drives[d].mapped ? disk.drives[d].root : "";
 }
 
 bool driveReadOnly(char letter) {
     int d = std::toupper(static_cast<unsigned char>(letter)) - 'A';
-    return d >= 0 && d < 26 && drives[d].mapped && drives[d].readOnly;
+    return d >= 0 && d < 26 && disk.drives[d].mapped && disk.drives[d].readOnly;
 }
 
-uint8_t currentDrive() { return currentDriveIndex; }
+uint8_t currentDrive() { return disk.currentDriveIndex; }
 
 uint8_t setCurrentDrive(uint8_t drive) {
-    if (drive < 26 && drives[drive].mapped) currentDriveIndex = drive;
+    if (drive < 26 && disk.drives[drive].mapped) disk.currentDriveIndex = drive;
     return 26;
 }
 
 uint16_t getCurrentDirectory(uint8_t drive, std::string& dir) {
-    int d = drive == 0 ? currentDriveIndex : drive - 1;
+    int d = drive == 0 ? disk.currentDriveIndex : drive - 1;
     if (d < 0 || d >= 26) return DosError::InvalidDrive;
-    dir = std::string(1, char('A' + d)) + ":" + (drives[d].dir.empty() ? "\\" : drives[d].dir);
+    dir = std::string(1, char('A' + d)) + ":" + (disk.drives[d].dir.empty() ? "\\" : disk.drives[d].dir);
     return DosError::None;
 }
 
@@ -134,7 +134,7 @@ uint16_t changeDirectory(const std::string& path) {
         if (::stat(t.host.c_str(), &st) != 0) return failure(errno, false, false);
         if (!S_ISDIR(st.st_mode)) return dosError(DosError::PathNotFound);
         if (::access(t.host.c_str(), X_OK) != 0) return dosError(DosError::AccessDenied);
-        drives[t.drive].dir = t.expanded.size() > 3 ? t.expanded.substr(2) : "";
+        disk.drives[t.drive].dir = t.expanded.size() > 3 ? t.expanded.substr(2) : "";
         return ok();
     });
 }
@@ -153,7 +153,7 @@ uint16_t makeDirectory(const std::string& path) {
 uint16_t removeDirectory(const std::string& path) {
     return onPath(path, true, [&](const Target& t) -> Outcome {
         std::string cur = std::string(1, char('A' + t.drive)) + ":" +
-                          (drives[t.drive].dir.empty() ? "\\" : drives[t.drive].dir);
+                          (disk.drives[t.drive].dir.empty() ? "\\" : disk.drives[t.drive].dir);
         if (cur == t.expanded) return dosError(DosError::RemoveCurrentDirectory);
         if (::rmdir(t.host.c_str()) != 0) return failure(errno, true, false);
         return ok();

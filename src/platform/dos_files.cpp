@@ -97,7 +97,7 @@ uint16_t writeFile(int handle, const void* buffer, uint32_t count, uint32_t& don
     const int mode = ::fcntl(f->fd, F_GETFL);
     if (mode >= 0 && (mode & O_ACCMODE) == O_RDONLY) return DosError::AccessDenied;
     return withRetry(f->drive, [&]() -> Outcome {
-        if (drives[f->drive].readOnly) return criticalError(CriticalError::WriteProtected);
+        if (disk.drives[f->drive].readOnly) return criticalError(CriticalError::WriteProtected);
         if (count == 0) {
             off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
             if (pos < 0 || ::ftruncate(f->fd, pos) != 0) return failure(errno, true);
@@ -207,7 +207,7 @@ uint16_t getAttributes(const std::string& path, uint8_t& attr) {
         struct stat st;
         if (Outcome o = statExisting(t.host, st, false); o.failed()) return o;
         std::string name = t.host.substr(t.host.find_last_of('/') + 1);
-        attr = attributesOf(name, st, drives[t.drive].readOnly || ::access(t.host.c_str(), W_OK) != 0);
+        attr = attributesOf(name, st, disk.drives[t.drive].readOnly || ::access(t.host.c_str(), W_OK) != 0);
         return ok();
     });
 }

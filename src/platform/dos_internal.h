@@ -27,14 +27,25 @@ struct OpenFile {
     std::string host;
 };
 
-extern Drive drives[26];
-extern uint8_t currentDriveIndex;
-extern CriticalErrorHook errorHook;
-extern std::vector<OpenFile> files;  // handle h at index h - FirstHandle
 constexpr int FirstHandle = 5;
 constexpr size_t MaxHandles = 250;
-extern std::string programHost;
-extern std::vector<std::string> parameters;
+
+// The state of the disk services.
+struct DosState {
+    Drive drives[26];
+    uint8_t currentDriveIndex = 2;
+    CriticalErrorHook errorHook = nullptr;
+    std::vector<OpenFile> files;  // handle h at index h - FirstHandle
+    std::string programHost;
+    std::vector<std::string> parameters;
+
+    // Until the drives are configured, C: is the host root.
+    DosState() {
+        drives[2].mapped = true;
+        drives[2].root = "/";
+    }
+};
+extern DosState disk;
 
 // An outcome of a host operation: done, a critical error for the hook, or a DOS error.
 struct Outcome {
@@ -53,7 +64,7 @@ uint16_t withRetry(int drive, Op op) {
     for (;;) {
         Outcome o = op();
         if (o.critical < 0) return o.error;
-        int answer = errorHook ? errorHook(o.critical, drive) : 1;
+        int answer = disk.errorHook ? disk.errorHook(o.critical, drive) : 1;
         if (answer != 0) return uint16_t(19 + o.critical);
     }
 }

@@ -128,13 +128,13 @@ std::string heldPath(const std::string& text) {
 std::string fexpand(const std::string& input) {
     std::string p = input;
     std::replace(p.begin(), p.end(), '/', '\\');
-    int d = currentDriveIndex;
+    int d = disk.currentDriveIndex;
     if (hasDrivePrefix(p)) {
         d = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
         p = p.substr(2);
     }
     std::vector<std::string> parts;
-    if (p.empty() || p[0] != '\\') parts = components(drives[d].dir);
+    if (p.empty() || p[0] != '\\') parts = components(disk.drives[d].dir);
     for (const auto& c : components(p)) {
         if (c == ".") continue;
         if (c == "..") {
@@ -180,11 +180,11 @@ uint16_t hostPath(const std::string& path, std::string& host) { return toHost(fe
 bool dosPathForHost(const std::string& hostPathIn, std::string& dosPath) {
     int best = -1;
     for (int d = 0; d < 26; ++d) {
-        if (!drives[d].mapped || !within(drives[d].root, hostPathIn)) continue;
-        if (best < 0 || drives[d].root.size() > drives[best].root.size()) best = d;
+        if (!disk.drives[d].mapped || !within(disk.drives[d].root, hostPathIn)) continue;
+        if (best < 0 || disk.drives[d].root.size() > disk.drives[best].root.size()) best = d;
     }
     if (best < 0) return false;
-    const std::string& root = drives[best].root;
+    const std::string& root = disk.drives[best].root;
     std::string rest = root == "/" ? hostPathIn : hostPathIn.substr(root.size());
     std::replace(rest.begin(), rest.end(), '/', '\\');
     std::string out = std::string(1, char('A' + best)) + ":";

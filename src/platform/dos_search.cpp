@@ -215,9 +215,9 @@ uint16_t findFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec)
     auto state = std::make_shared<FindState>();
     uint16_t r = withRetry(drive, [&]() -> Outcome {
         state->entries.clear();
-        if (!drives[drive].mapped) return criticalError(CriticalError::NotReady);
+        if (!disk.drives[drive].mapped) return criticalError(CriticalError::NotReady);
         if (namePattern.empty()) return dosError(DosError::NoMoreFiles);
-        return readFolder(drives[drive], dirPart, namePattern, attrMask, state->entries);
+        return readFolder(disk.drives[drive], dirPart, namePattern, attrMask, state->entries);
     });
     if (r) return r;
     rec.state = state;

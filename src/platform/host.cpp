@@ -19,34 +19,24 @@
 
 namespace platform::host {
 
-Options hostOptions;
-std::string hostProgramName = "kestrel";
-std::unique_ptr<Backend> backend;
-bool suspended = false;
-bool inPoll = false;
-bool exitOutputsWritten = false;
-bool scriptDoneAtDelay = false;
-bool started = false;
-std::chrono::steady_clock::time_point lastPresent;
-bool pacedIdleRequested = false;
-bool shownPointer = false;
-int16_t shownX = 0, shownY = 0;
+HostState hostState;
 
 void writeExitOutputs() {
-    if (exitOutputsWritten) return;
-    exitOutputsWritten = true;
+    if (hostState.exitOutputsWritten) return;
+    hostState.exitOutputsWritten = true;
     recorder::finish();
-    if (!hostOptions.dumpTextFile.empty() && !script::writeTextDump(hostOptions.dumpTextFile))
-        std::fprintf(stderr, "%s: cannot write %s\n", hostProgramName.c_str(), hostOptions.dumpTextFile.c_str());
-    if (!hostOptions.screenshotFile.empty() && !writeScreenshot(hostOptions.screenshotFile))
-        std::fprintf(stderr, "%s: cannot write %s\n", hostProgramName.c_str(),
-                     hostOptions.screenshotFile.c_str());
+    if (!hostState.options.dumpTextFile.empty() && !script::writeTextDump(hostState.options.dumpTextFile))
+        std::fprintf(stderr, "%s: cannot write %s\n", hostState.programName.c_str(),
+                     hostState.options.dumpTextFile.c_str());
+    if (!hostState.options.screenshotFile.empty() && !writeScreenshot(hostState.options.screenshotFile))
+        std::fprintf(stderr, "%s: cannot write %s\n", hostState.programName.c_str(),
+                     hostState.options.screenshotFile.c_str());
 }
 
 [[noreturn]] void finishHeadlessRun() {
     writeExitOutputs();
     std::fflush(nullptr);
-    if (backend) backend->close();
+    if (hostState.backend) hostState.backend->close();
     std::_Exit(0);
 }
 
@@ -61,9 +51,9 @@ void shutdownAtExit() { shutdown(); }
 // error, nothing else written, exit code 2.
 void endIfScriptFailed() {
     if (script::failed().empty()) return;
-    std::fprintf(stderr, "ksdemo: %s: %s\n", hostOptions.scriptFile.c_str(), script::failed().c_str());
+    std::fprintf(stderr, "ksdemo: %s: %s\n", hostState.options.scriptFile.c_str(), script::failed().c_str());
     std::fflush(nullptr);
-    if (backend) backend->close();
+    if (hostState.backend) hostState.backend->close();
     std::_Exit(2);
 }
 
@@ -71,8 +61,8 @@ bool startup(int argc, char** argv, std::string& error) {
     std::vector<std::string> args(argv, argv + argc);
     Options opts;
     if (!parseOptions(args, opts, error)) return false;
-    hostOptions = opts;
-    exitOutputsWritten = false;  // a new run writes its own dump and screenshot at the end
+    hostState.options = opts;
+    hostState.exitOutputsWritten = false;  // a new run writes its own dump and screenshot at the end
 
     std::vector<std::string> params(args.begin() + (args.empty() ? 0 : 1), args.end());
     char exe[4096];
@@ -112,40 +102,40 @@ bool startup(int argc, char** argv, std::string& error) {
         error = "KSDEMO_SCALE must be a whole number from 1 to 8";
         return false;
     }
-    backend = opts.headless ? makeHeadlessBackend() : opts.terminal ? makeTerminalBackend() : makeSdlBackend(scale);
-    if (!backend->open(error)) {
+    hostState.backend = opts.headless ? makeHeadlessBackend() : opts.terminal ? makeTerminalBackend() : makeSdlBackend(scale);
+    if (!hostState.backend->open(error)) {
         // Without a window the program runs in the terminal it was started from.
         const bool inTerminal = !opts.headless && !opts.terminal && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-        backend = inTerminal ? makeTerminalBackend() : nullptr;
-        if (backend) error.clear();
-        if (!backend || !backend->open(error)) {
-            backend.reset();
+        hostState.backend = inTerminal ? makeTerminalBackend() : nullptr;
+        if (hostState.backend) error.clear();
+        if (!hostState.backend || !hostState.backend->open(error)) {
+            hostState.backend.reset();
             return false;
         }
     }
     if (!opts.recordFile.empty() && !recorder::start(opts.recordFile, error)) {
-        backend->close();
-        backend.reset();
+        hostState.backend->close();
+        hostState.backend.reset();
         return false;
     }
     installPump();
-    started = true;
-    scriptDoneAtDelay = false;
-    lastPresent = std::chrono::steady_clock::now();
+    hostState.started = true;
+    hostState.scriptDoneAtDelay = false;
+    hostState.lastPresent = std::chrono::steady_clock::now();
     std::atexit(shutdownAtExit);
     return true;
 }
 
 void shutdown() {
-    if (!started) return;
-    started = false;
+    if (!hostState.started) return;
+    hostState.started = false;
     writeExitOutputs();
-    if (backend) backend->close();
-    backend.reset();
+    if (hostState.backend) hostState.backend->close();
+    hostState.backend.reset();
 }
 
 void restoreTerminal() {
-    if (backend) backend->restoreTerminal();
+    if (hostState.backend) hostState.backend->restoreTerminal();
 }
 
 }  // namespace platform::host

@@ -11,21 +11,25 @@
 
 namespace platform::host {
 
-extern Options hostOptions;
-extern std::string hostProgramName;
-extern std::unique_ptr<Backend> backend;
-extern bool suspended;
-extern bool inPoll;
-extern bool exitOutputsWritten;
-// Whether the script was done at the end of the last delay: a loop of the program's own
-// that delays between its key tests is then waiting for input that will never come.
-extern bool scriptDoneAtDelay;
-extern bool started;
-extern std::chrono::steady_clock::time_point lastPresent;
+// The host's state.
+struct HostState {
+    Options options;
+    std::string programName = "kestrel";
+    std::unique_ptr<Backend> backend;
+    bool suspended = false;
+    bool inPoll = false;
+    bool exitOutputsWritten = false;
+    // Whether the script was done at the end of the last delay: a loop of the program's
+    // own that delays between its key tests is then waiting for input that will never come.
+    bool scriptDoneAtDelay = false;
+    bool started = false;
+    std::chrono::steady_clock::time_point lastPresent;
+    bool pacedIdleRequested = false;  // the idle step asked for a short wait
+    bool shownPointer = false;        // the service's pointer as last presented
+    int16_t shownX = 0, shownY = 0;
+};
+extern HostState hostState;
 constexpr auto MinPresentInterval = std::chrono::milliseconds(16);
-extern bool pacedIdleRequested;  // the idle step asked for a short wait
-extern bool shownPointer;  // the service's pointer as last presented
-extern int16_t shownX, shownY;
 
 // Puts the pump's hooks in force (the keyboard, mouse, timer and disk services reach
 // the pump through them).

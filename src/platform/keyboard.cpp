@@ -133,60 +133,64 @@ int keypadDigit(uint8_t scan) {
     }
 }
 
-KeyBuffer buffer;
-uint8_t shiftByte = 0;
-uint8_t port = 0;
-bool portIsExtended = false;
-KeyboardHook* chainHead = nullptr;
-KeyStroke currentStroke;
-bool storedThisInterrupt = false;
-int altNumber = -1;  // value typed with Alt + keypad digits, -1 while none
+// The service's state: the BIOS data of the keyboard and the interrupt in progress.
+struct KeyboardState {
+    KeyBuffer buffer;
+    uint8_t shiftByte = 0;
+    uint8_t port = 0;
+    bool portIsExtended = false;
+    KeyboardHook* chainHead = nullptr;
+    KeyStroke currentStroke;
+    bool storedThisInterrupt = false;
+    int altNumber = -1;  // value typed with Alt + keypad digits, -1 while none
+};
+KeyboardState service;
 
 // The BIOS's own step of the keyboard interrupt.
 void biosStep() {
-    const KeyStroke& s = currentStroke;
+    const KeyStroke& s = service.currentStroke;
     uint8_t scan = s.key.scan;
     if (s.release) {
-        if (scan == 0x38 && altNumber >= 0) {  // Alt released after keypad digits
-            storedThisInterrupt = storeKey(uint16_t(altNumber & 0xFF));
-            altNumber = -1;
+        if (scan == 0x38 && service.altNumber >= 0) {  // Alt released after keypad digits
+            service.storedThisInterrupt = storeKey(uint16_t(service.altNumber & 0xFF));
+            service.altNumber = -1;
         }
         return;
     }
-    if (scan == 0x38 && !s.key.extended) altNumber = -1;  // a fresh Alt press
+    if (scan == 0x38 && !s.key.extended) service.altNumber = -1;  // a fresh Alt press
     if ((s.shift & ShiftFlag::Ctrl) && scan == 0x46) {     // Ctrl+Break
         ctrlBreakHit = 1;
         return;
     }
     if (!s.key.extended && (s.shift & ShiftFlag::Alt) && !(s.shift & ShiftFlag::Ctrl) && keypadDigit(scan) >= 0) {
-        altNumber = (altNumber < 0 ? 0 : altNumber) * 10 + keypadDigit(scan);
-        altNumber %= 1000;
+        service.altNumber = (service.altNumber < 0 ? 0 : service.altNumber) * 10 + keypadDigit(scan);
+        service.altNumber %= 1000;
         return;
     }
     // Ins toggles the insert state.
     if (scan == 0x52 && !(s.shift & (ShiftFlag::Ctrl | ShiftFlag::Alt))) {
         bool cursorKey = s.key.extended || ((s.shift & ShiftFlag::NumLock) != 0) == ((s.shift & ShiftFlag::AnyShift) != 0);
-        if (cursorKey) shiftByte ^= ShiftFlag::Insert;
+        if (cursorKey) service.shiftByte ^= ShiftFlag::Insert;
     }
-    if (s.code != 0) storedThisInterrupt = storeKey(s.code);
+    if (s.code != 0) service.storedThisInterrupt = storeKey(s.code);
 }
 
 void onSigint(int) { ctrlBreakHit = 1; }
 
 }  // namespace
 
-uint8_t shiftState() { return shiftByte; }
-void setShiftState(uint8_t state) { shiftByte = state; }
+uint8_t shiftState() { return service.shiftByte; }
+void setShiftState(uint8_t state) { service.shiftByte = state; }
 
-KeyBuffer& keyBuffer() { return buffer; }
+KeyBuffer& keyBuffer() { return service.buffer; }
 
-bool bufferEmpty() { return buffer.head == buffer.tail; }
-bool bufferFull() { return (buffer.tail + 1) % RingSlots == buffer.head; }
+bool bufferEmpty() { return service.buffer.head == service.buffer.tail; }
+bool bufferFull() { return (service.buffer.tail + 1) % RingSlots == service.buffer.head; }
 
 bool storeKey(uint16_t code) {
     if (bufferFull()) return false;
-    buffer.ring[buffer.tail] = code;
-    buffer.tail = uint8_t((buffer.tail + 1) % RingSlots);
+    service.buffer.ring[service.buffer.tail] = code;
+    service.buffer.tail = uint8_t((service.buffer.tail + 1) % RingSlots);
     return true;
 }
 
@@ -198,21 +202,21 @@ bool keyPressed() {
 
 bool peekKey(uint16_t& code) {
     if (!keyPressed()) return false;
-    code = buffer.ring[buffer.head];
+    code = service.buffer.ring[service.buffer.head];
     return true;
 }
 
 uint16_t readKey() {
     pumpHooks.poll();
     while (bufferEmpty()) pumpHooks.idleWait();
-    uint16_t code = buffer.ring[buffer.head];
-    buffer.head = uint8_t((buffer.head + 1) % RingSlots);
+    uint16_t code = service.buffer.ring[service.buffer.head];
+    service.buffer.head = uint8_t((service.buffer.head + 1) % RingSlots);
     return code;
 }
 
 void discardKeys() {
     pumpHooks.poll();
-    buffer.head = buffer.tail;
+    service.buffer.head = service.buffer.tail;
 }
 
 void installBreakSignalHandler() {
@@ -226,14 +230,14 @@ void installBreakSignalHandler() {
 
 void installHook(KeyboardHook& hook) {
     if (hook.installed) return;
-    hook.previous = chainHead;
+    hook.previous = service.chainHead;
     hook.installed = true;
-    chainHead = &hook;
+    service.chainHead = &hook;
 }
 
 void removeHook(KeyboardHook& hook) {
     if (!hook.installed) return;
-    for (KeyboardHook** p = &chainHead; *p; p = &(*p)->previous) {
+    for (KeyboardHook** p = &service.chainHead; *p; p = &(*p)->previous) {
         if (*p == &hook) {
             *p = hook.previous;
             break;
@@ -249,8 +253,8 @@ void passOn(KeyboardHook& hook) {
     else biosStep();
 }
 
-uint8_t readPort() { return port; }
-bool portExtended() { return portIsExtended; }
+uint8_t readPort() { return service.port; }
+bool portExtended() { return service.portIsExtended; }
 
 uint16_t biosKeyCode(PcKey key, uint8_t shift) {
     const bool alt = shift & ShiftFlag::Alt, ctrl = shift & ShiftFlag::Ctrl;
@@ -331,23 +335,21 @@ void typedTextCodes(const char* utf8, std::vector<uint16_t>& out) {
 }
 
 bool raiseKeyInterrupt(const KeyStroke& stroke) {
-    port = uint8_t((stroke.key.scan & 0x7F) | (stroke.release ? 0x80 : 0));
-    portIsExtended = stroke.key.extended;
-    shiftByte = uint8_t((stroke.shift & 0x7F) | (shiftByte & ShiftFlag::Insert));
-    currentStroke = stroke;
-    currentStroke.shift = shiftByte;
-    storedThisInterrupt = false;
-    if (chainHead && chainHead->handler) chainHead->handler(*chainHead);
+    service.port = uint8_t((stroke.key.scan & 0x7F) | (stroke.release ? 0x80 : 0));
+    service.portIsExtended = stroke.key.extended;
+    service.shiftByte = uint8_t((stroke.shift & 0x7F) | (service.shiftByte & ShiftFlag::Insert));
+    service.currentStroke = stroke;
+    service.currentStroke.shift = service.shiftByte;
+    service.storedThisInterrupt = false;
+    if (service.chainHead && service.chainHead->handler) service.chainHead->handler(*service.chainHead);
     else biosStep();
-    return storedThisInterrupt;
+    return service.storedThisInterrupt;
 }
 
 void resetKeyboard() {
-    buffer = KeyBuffer{};
-    shiftByte = 0;
-    port = 0;
-    portIsExtended = false;
-    altNumber = -1;
+    KeyboardHook* chain = service.chainHead;  // hooks stay installed: their owners remove them
+    service = KeyboardState{};
+    service.chainHead = chain;
     ctrlBreakHit = 0;
 }
 

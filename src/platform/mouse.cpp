@@ -15,96 +15,101 @@ const uint16_t pointerOrMask[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C
 
 namespace {
 
-bool present = true;
-int counter = -1;
-uint16_t currentButtons = 0;
-int curX = 0, curY = 0;
-int minX = 0, maxX = 639, minY = 0, maxY = 479;
-uint16_t handlerMask = 0;
-UserHandler handler = nullptr;
-int16_t wheelNotches = 0;  // the turn being reported, during the handler's call
+// The service's state: the mouse as it is plugged in, until a program sets it up.
+struct MouseState {
+    bool present = true;
+    int counter = -1;
+    uint16_t currentButtons = 0;
+    int curX = 0, curY = 0;
+    int minX = 0, maxX = 639, minY = 0, maxY = 479;
+    uint16_t handlerMask = 0;
+    UserHandler handler = nullptr;
+    int16_t wheelNotches = 0;  // the turn being reported, during the handler's call
+};
+MouseState service;
 
 void screenRanges() {
     int w = display::width(), h = display::height();
     if (w <= 0 || h <= 0) w = 640, h = 200;  // text mode: the text screen in pixels
-    minX = 0, maxX = w - 1, minY = 0, maxY = h - 1;
+    service.minX = 0, service.maxX = w - 1, service.minY = 0, service.maxY = h - 1;
 }
 
 void call(uint16_t events) {
-    if (handler && (events & handlerMask)) handler(events, currentButtons, int16_t(curX), int16_t(curY));
+    if (service.handler && (events & service.handlerMask))
+        service.handler(events, service.currentButtons, int16_t(service.curX), int16_t(service.curY));
 }
 
 }  // namespace
 
-void setPresent(bool p) { present = p; }
+void setPresent(bool p) { service.present = p; }
 
 int reset() {
-    if (!present) return 0;
-    counter = -1;
+    if (!service.present) return 0;
+    service.counter = -1;
     screenRanges();
-    curX = (minX + maxX + 1) / 2;
-    curY = (minY + maxY + 1) / 2;
-    handler = nullptr;
-    handlerMask = 0;
+    service.curX = (service.minX + service.maxX + 1) / 2;
+    service.curY = (service.minY + service.maxY + 1) / 2;
+    service.handler = nullptr;
+    service.handlerMask = 0;
     return 3;
 }
 
 void show() {
-    if (counter < 0) ++counter;
+    if (service.counter < 0) ++service.counter;
 }
 
-void hide() { --counter; }
+void hide() { --service.counter; }
 
-int showCounter() { return counter; }
+int showCounter() { return service.counter; }
 
 void getState(uint16_t& b, int16_t& x, int16_t& y) {
     pumpHooks.poll();
-    b = currentButtons;
-    x = int16_t(curX);
-    y = int16_t(curY);
+    b = service.currentButtons;
+    x = int16_t(service.curX);
+    y = int16_t(service.curY);
 }
 
-uint16_t buttons() { return currentButtons; }
-int16_t x() { return int16_t(curX); }
-int16_t y() { return int16_t(curY); }
+uint16_t buttons() { return service.currentButtons; }
+int16_t x() { return int16_t(service.curX); }
+int16_t y() { return int16_t(service.curY); }
 
 void setPosition(int x, int y) {
-    curX = std::clamp(x, minX, maxX);
-    curY = std::clamp(y, minY, maxY);
+    service.curX = std::clamp(x, service.minX, service.maxX);
+    service.curY = std::clamp(y, service.minY, service.maxY);
 }
 
 void setHorizontalRange(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
-    minX = lo, maxX = hi;
-    curX = std::clamp(curX, minX, maxX);
+    service.minX = lo, service.maxX = hi;
+    service.curX = std::clamp(service.curX, service.minX, service.maxX);
 }
 
 void setVerticalRange(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
-    minY = lo, maxY = hi;
-    curY = std::clamp(curY, minY, maxY);
+    service.minY = lo, service.maxY = hi;
+    service.curY = std::clamp(service.curY, service.minY, service.maxY);
 }
 
 void setUserHandler(uint16_t eventMask, UserHandler h) {
-    handlerMask = h ? eventMask : 0;
-    handler = eventMask ? h : nullptr;
+    service.handlerMask = h ? eventMask : 0;
+    service.handler = eventMask ? h : nullptr;
 }
 
-int16_t wheelMotion() { return wheelNotches; }
+int16_t wheelMotion() { return service.wheelNotches; }
 
 bool pointerVisible() {
-    if (!present || counter < 0) return false;
+    if (!service.present || service.counter < 0) return false;
     uint16_t m = display::currentMode();
     return m == display::Mode::Vga640x480 || m == display::Mode::Ega640x350;
 }
 
 bool raiseMouse(int x, int y, uint16_t newButtons) {
-    if (!present) return false;
+    if (!service.present) return false;
     bool changed = false;
-    x = std::clamp(x, minX, maxX);
-    y = std::clamp(y, minY, maxY);
-    if (x != curX || y != curY) {
-        curX = x, curY = y;
+    x = std::clamp(x, service.minX, service.maxX);
+    y = std::clamp(y, service.minY, service.maxY);
+    if (x != service.curX || y != service.curY) {
+        service.curX = x, service.curY = y;
         changed = true;
         call(MouseEvent::Moved);
     }
@@ -114,36 +119,27 @@ bool raiseMouse(int x, int y, uint16_t newButtons) {
         {MouseButtons::Middle, MouseEvent::MiddlePressed, MouseEvent::MiddleReleased},
     };
     for (auto& o : order) {
-        bool was = currentButtons & o.bit, now = newButtons & o.bit;
+        bool was = service.currentButtons & o.bit, now = newButtons & o.bit;
         if (was == now) continue;
-        currentButtons = uint16_t(now ? currentButtons | o.bit : currentButtons & ~o.bit);
+        service.currentButtons = uint16_t(now ? service.currentButtons | o.bit : service.currentButtons & ~o.bit);
         changed = true;
         call(now ? o.pressed : o.released);
     }
     return changed;
 }
 
-void resetMouse() {
-    present = true;
-    counter = -1;
-    currentButtons = 0;
-    curX = curY = 0;
-    minX = 0, maxX = 639, minY = 0, maxY = 479;
-    handlerMask = 0;
-    handler = nullptr;
-    wheelNotches = 0;
-}
+void resetMouse() { service = MouseState{}; }
 
 bool raiseWheel(int dx, int dy) {
-    if (!present) return false;
+    if (!service.present) return false;
     bool reported = false;
     const struct { int notches; uint16_t event; } turns[] = {{dy, MouseEvent::WheelMoved},
                                                              {dx, MouseEvent::HorizontalWheelMoved}};
     for (auto& t : turns) {
         if (t.notches == 0) continue;
-        wheelNotches = int16_t(std::clamp(t.notches, -32768, 32767));
+        service.wheelNotches = int16_t(std::clamp(t.notches, -32768, 32767));
         call(t.event);
-        wheelNotches = 0;
+        service.wheelNotches = 0;
         reported = true;
     }
     return reported;

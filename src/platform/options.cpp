@@ -81,10 +81,10 @@ bool parseScale(const char* text, int& scale) {
     return true;
 }
 
-const Options& options() { return hostOptions; }
+const Options& options() { return hostState.options; }
 
-void setProgramName(const std::string& name) { hostProgramName = name; }
-const std::string& programName() { return hostProgramName; }
-bool isHeadless() { return hostOptions.headless; }
+void setProgramName(const std::string& name) { hostState.programName = name; }
+const std::string& programName() { return hostState.programName; }
+bool isHeadless() { return hostState.options.headless; }
 
 }  // namespace platform::host

@@ -42,38 +42,39 @@ enum class Frame {
 };
 
 Frame presentIfChanged(bool force) {
-    if (!backend || suspended) {
+    if (!hostState.backend || hostState.suspended) {
         display::clearDirty();
         return Frame::Unchanged;
     }
     // Anything new to show: display memory, palette or mode, or the service's pointer.
     bool pointer = mouse::pointerVisible();
     int16_t px = mouse::x(), py = mouse::y();
-    bool pointerChanged = pointer != shownPointer || (pointer && (px != shownX || py != shownY));
+    bool pointerChanged =
+        pointer != hostState.shownPointer || (pointer && (px != hostState.shownX || py != hostState.shownY));
     if (!display::isDirty() && !pointerChanged) return Frame::Unchanged;
     auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastPresent < MinPresentInterval) return Frame::Held;
-    shownPointer = pointer;
-    shownX = px;
-    shownY = py;
+    if (!force && now - hostState.lastPresent < MinPresentInterval) return Frame::Held;
+    hostState.shownPointer = pointer;
+    hostState.shownX = px;
+    hostState.shownY = py;
     // The backend knows where it drew the pointer last and refreshes those rows too.
     int first = display::isDirty() ? display::dirtyFirstRow() : 0;
     int end = display::isDirty() ? display::dirtyEndRow() : 0;
-    backend->present(first, end);
+    hostState.backend->present(first, end);
     display::clearDirty();
-    lastPresent = now;
+    hostState.lastPresent = now;
     return Frame::Presented;
 }
 
 }  // namespace
 
 void poll() {
-    if (inPoll) return;
-    inPoll = true;
+    if (hostState.inPoll) return;
+    hostState.inPoll = true;
     timer::raiseTicks();
-    if (backend && !suspended) {
+    if (hostState.backend && !hostState.suspended) {
         std::vector<HostEvent> events;
-        backend->collect(events);
+        hostState.backend->collect(events);
         // Keys first (in order), then the mouse.
         for (const auto& e : events) {
             if (e.kind == HostEvent::Kind::Key) {
@@ -111,7 +112,7 @@ void poll() {
             recorder::record(e);
         }
     }
-    inPoll = false;
+    hostState.inPoll = false;
 }
 
 unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick) {
@@ -119,22 +120,23 @@ unsigned idleWaitMs(bool animating, uint64_t microsecondsToTick) {
     return unsigned(std::max<uint64_t>((microsecondsToTick + 999) / 1000, 1));
 }
 
-void requestPacedIdle() { pacedIdleRequested = true; }
+void requestPacedIdle() { hostState.pacedIdleRequested = true; }
 
 void idleWait() {
     // On the host clock frames keep to the presenting interval: a frame held back makes
     // this a short wait, after which it goes out. A virtual clock shows every frame.
     const Frame frame = presentIfChanged(timer::isVirtualClock());
-    const bool animating = frame != Frame::Unchanged || std::exchange(pacedIdleRequested, false);
+    const bool animating = frame != Frame::Unchanged || std::exchange(hostState.pacedIdleRequested, false);
     bool delivered = script::detail::step();
     endIfScriptFailed();
-    if (hostOptions.headless && (!script::active() || script::finished())) finishHeadlessRun();
+    if (hostState.options.headless && (!script::active() || script::finished())) finishHeadlessRun();
     if (!delivered) {
         // A script's wait ends on the very microsecond of its last tick.
         const uint64_t waitLeft = script::detail::microsecondsToWaitEnd();
         const uint64_t pace = PacingIntervalMs * 1000ull;
         if (timer::isVirtualClock()) timer::advance(waitLeft ? std::min(waitLeft, pace) : pace);
-        else if (backend && !suspended) backend->waitEvent(idleWaitMs(animating, timer::microsecondsToNextTick()));
+        else if (hostState.backend && !hostState.suspended)
+            hostState.backend->waitEvent(idleWaitMs(animating, timer::microsecondsToNextTick()));
         else std::this_thread::sleep_for(std::chrono::milliseconds(PacingIntervalMs));
     }
     poll();
@@ -144,7 +146,7 @@ void noKeyWaiting() {
     // Only after a delay that found the script done: the event loop's own key test, which
     // comes before its idle step, never ends a run (there the run ends in idleWait, after
     // the idle step, as an empty script or none ends it at the first idle wait).
-    if (started && hostOptions.headless && scriptDoneAtDelay) finishHeadlessRun();
+    if (hostState.started && hostState.options.headless && hostState.scriptDoneAtDelay) finishHeadlessRun();
 }
 
 void present() {
@@ -153,18 +155,18 @@ void present() {
 }
 
 void suspend() {
-    if (suspended) return;
-    suspended = true;
-    if (backend) backend->hide();
+    if (hostState.suspended) return;
+    hostState.suspended = true;
+    if (hostState.backend) hostState.backend->hide();
 }
 
 void resume() {
-    if (!suspended) return;
-    suspended = false;
-    if (backend) {
-        backend->show();
+    if (!hostState.suspended) return;
+    hostState.suspended = false;
+    if (hostState.backend) {
+        hostState.backend->show();
         std::vector<HostEvent> stale;
-        backend->collect(stale);  // input typed into the window meanwhile is dropped
+        hostState.backend->collect(stale);  // input typed into the window meanwhile is dropped
     }
     display::markAllDirty();
 }
@@ -178,7 +180,7 @@ void delayStep() {
     poll();
 }
 
-void delayDone() { scriptDoneAtDelay = script::active() && script::finished(); }
+void delayDone() { hostState.scriptDoneAtDelay = script::active() && script::finished(); }
 
 // The pump is in force as soon as it is part of the program (tests included).
 const bool pumpInstalled = (installPump(), true);

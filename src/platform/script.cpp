@@ -83,23 +83,28 @@ size_t firstBadByte(const std::string& line) {
 }
 
 // ---- the player ----
-std::vector<Command> commands;
-size_t nextCommand = 0;
-bool loaded = false;
 enum class Pending { None, Key, Mouse, Wait };
-Pending pending = Pending::None;
-uint8_t heldModifiers = 0;
-uint64_t waitUntil = 0;
 // A character of a `type`: its code page value, and whether the text held the control
 // character itself (a tab, say) rather than a character the code page places there.
 struct TypedCharacter {
     uint8_t code = 0;
     bool control = false;
 };
-std::vector<TypedCharacter> typeQueue;  // characters of a `type` still to come
-size_t typePos = 0;
+// The script being played.
+struct PlayerState {
+    std::vector<Command> commands;
+    size_t nextCommand = 0;
+    bool loaded = false;
+    Pending pending = Pending::None;
+    uint8_t heldModifiers = 0;
+    uint64_t waitUntil = 0;
+    std::vector<TypedCharacter> typeQueue;  // characters of a `type` still to come
+    size_t typePos = 0;
+    std::string failure;  // why the script stopped at a command it could not deliver
+};
+PlayerState player;
+// The screen the positions of mouse commands and the text dumps refer to.
 int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
-std::string failure;  // why the script stopped at a command it could not deliver
 
 constexpr uint8_t LockBits = keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
 
@@ -124,14 +129,14 @@ void pressKey(keyboard::PcKey key, uint8_t modifiers, uint16_t code) {
     s.release = true;
     s.code = 0;
     keyboard::raiseKeyInterrupt(s);
-    heldModifiers = modifiers;
-    pending = Pending::Key;
+    player.heldModifiers = modifiers;
+    player.pending = Pending::Key;
 }
 
 void releaseModifiers() {
-    uint8_t held = uint8_t((keyboard::shiftState() & LockBits) | heldModifiers);
+    uint8_t held = uint8_t((keyboard::shiftState() & LockBits) | player.heldModifiers);
     for (uint8_t bit : {Alt, Ctrl, LeftShift}) {
-        if (!(heldModifiers & bit)) continue;
+        if (!(player.heldModifiers & bit)) continue;
         held &= uint8_t(~bit);
         keyboard::KeyStroke m;
         m.key = {modifierScan(bit), false};
@@ -139,7 +144,7 @@ void releaseModifiers() {
         m.shift = held;
         keyboard::raiseKeyInterrupt(m);
     }
-    heldModifiers = 0;
+    player.heldModifiers = 0;
 }
 
 // Delivers a character as the keyboard layout types it: with the key that types it on
@@ -216,7 +221,7 @@ void deliverMouse(const Command& c) {
         break;
     default: mouse::raiseMouse(x, y, b); break;
     }
-    pending = Pending::Mouse;
+    player.pending = Pending::Mouse;
 }
 
 }  // namespace
@@ -506,58 +511,50 @@ bool saveClipboard(const std::string& snapDir, const std::string& name) {
 
 void load(std::vector<Command> cmds) {
     detail::reset();
-    commands = std::move(cmds);
-    loaded = true;
+    player.commands = std::move(cmds);
+    player.loaded = true;
 }
 
 bool finished() {
-    return loaded && nextCommand >= commands.size() && typePos >= typeQueue.size() && pending == Pending::None;
+    return player.loaded && player.nextCommand >= player.commands.size() &&
+           player.typePos >= player.typeQueue.size() && player.pending == Pending::None;
 }
 
-bool active() { return loaded; }
+bool active() { return player.loaded; }
 
-const std::string& failed() { return failure; }
+const std::string& failed() { return player.failure; }
 
 namespace detail {
 
 uint64_t microsecondsToWaitEnd() {
-    if (!loaded || pending != Pending::Wait) return 0;
+    if (!player.loaded || player.pending != Pending::Wait) return 0;
     const uint64_t now = timer::elapsedMicroseconds();
-    return waitUntil > now ? waitUntil - now : 0;
+    return player.waitUntil > now ? player.waitUntil - now : 0;
 }
 
-void reset() {
-    commands.clear();
-    nextCommand = 0;
-    loaded = false;
-    pending = Pending::None;
-    heldModifiers = 0;
-    typeQueue.clear();
-    typePos = 0;
-    failure.clear();
-}
+void reset() { player = PlayerState{}; }
 
 bool step() {
-    if (!loaded || !failure.empty()) return false;
-    switch (pending) {
+    if (!player.loaded || !player.failure.empty()) return false;
+    switch (player.pending) {
     case Pending::Key:
         if (!keyboard::bufferEmpty()) return false;
         releaseModifiers();
         break;
     case Pending::Wait:
-        if (timer::elapsedMicroseconds() < waitUntil) return false;
+        if (timer::elapsedMicroseconds() < player.waitUntil) return false;
         break;
     case Pending::Mouse:
     case Pending::None: break;
     }
-    pending = Pending::None;
+    player.pending = Pending::None;
     for (;;) {
-        if (typePos < typeQueue.size()) {
-            deliverCharacter(typeQueue[typePos++]);
+        if (player.typePos < player.typeQueue.size()) {
+            deliverCharacter(player.typeQueue[player.typePos++]);
             return true;
         }
-        if (nextCommand >= commands.size()) return false;
-        const Command& c = commands[nextCommand++];
+        if (player.nextCommand >= player.commands.size()) return false;
+        const Command& c = player.commands[player.nextCommand++];
         switch (c.kind) {
         case Command::Kind::Key: {
             uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
@@ -566,12 +563,12 @@ bool step() {
             return true;
         }
         case Command::Kind::Type: {
-            typeQueue.clear();
-            typePos = 0;
+            player.typeQueue.clear();
+            player.typePos = 0;
             for (size_t i = 0; i < c.text.size();) {
                 uint8_t ch;
                 const char32_t u = decodeUtf8(c.text, i);
-                if (unicodeToCp437(u, ch) && ch != 0) typeQueue.push_back({ch, u < 0x20});
+                if (unicodeToCp437(u, ch) && ch != 0) player.typeQueue.push_back({ch, u < 0x20});
             }
             continue;
         }
@@ -580,16 +577,16 @@ bool step() {
         case Command::Kind::Move:
         case Command::Kind::Release:
         case Command::Kind::Wheel:
-            failure = offScreen(c);
-            if (!failure.empty()) return false;
+            player.failure = offScreen(c);
+            if (!player.failure.empty()) return false;
             deliverMouse(c);
             return true;
         case Command::Kind::Wait:
             if (c.ticks == 0) continue;
             // Until the tick count has moved on that many times: a wait ends on a tick, as
             // the recorded input it plays back came in the tick the count says.
-            waitUntil = timer::elapsedMicroseconds() + timer::microsecondsToTicks(c.ticks);
-            pending = Pending::Wait;
+            player.waitUntil = timer::elapsedMicroseconds() + timer::microsecondsToTicks(c.ticks);
+            player.pending = Pending::Wait;
             return false;
         case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;
         case Command::Kind::Clip: host::setClipboardText(c.text); continue;

@@ -17,16 +17,20 @@ namespace {
 constexpr uint64_t MicrosPerDay = 86400ull * 1000000ull;
 constexpr uint32_t MaxHookCallsPerPoll = 64;
 
-bool useVirtual = false;
-int64_t startDay = 0;          // days since 1970-01-01 of the starting moment
-uint64_t startMicrosOfDay = 0; // time of day of the starting moment
-uint64_t virtualElapsed = 0;
-std::chrono::steady_clock::time_point hostStart = std::chrono::steady_clock::now();
+// The clock, the BIOS tick count and the hook chain.
+struct TimerState {
+    bool useVirtual = false;
+    int64_t startDay = 0;          // days since 1970-01-01 of the starting moment
+    uint64_t startMicrosOfDay = 0; // time of day of the starting moment
+    uint64_t virtualElapsed = 0;
+    std::chrono::steady_clock::time_point hostStart = std::chrono::steady_clock::now();
 
-uint32_t biosTicks = 0;        // the count as of the last raiseTicks
-uint64_t raisedAbsolute = 0;   // ticks since the start day's midnight already raised
+    uint32_t biosTicks = 0;        // the count as of the last raiseTicks
+    uint64_t raisedAbsolute = 0;   // ticks since the start day's midnight already raised
 
-TimerHook* chainHead = nullptr;
+    TimerHook* chainHead = nullptr;
+};
+TimerState machineClock;
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t daysFromCivil(int y, int m, int d) {
@@ -51,7 +55,7 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 
 // Microseconds since the start day's midnight.
-uint64_t sinceStartMidnight() { return startMicrosOfDay + elapsedMicroseconds(); }
+uint64_t sinceStartMidnight() { return machineClock.startMicrosOfDay + elapsedMicroseconds(); }
 
 uint64_t absoluteTicks(uint64_t micros) {
     uint64_t days = micros / MicrosPerDay;
@@ -60,7 +64,7 @@ uint64_t absoluteTicks(uint64_t micros) {
 
 }  // namespace
 
-uint32_t ticks() { return biosTicks; }
+uint32_t ticks() { return machineClock.biosTicks; }
 
 uint32_t ticksForTimeOfDay(uint64_t micros) {
     // micros < 8.64e10, times 1193182 stays below 2^63.
@@ -71,7 +75,7 @@ uint32_t ticksForTimeOfDay(uint64_t micros) {
 
 Date getDate() {
     uint64_t micros = sinceStartMidnight();
-    int64_t day = startDay + int64_t(micros / MicrosPerDay);
+    int64_t day = machineClock.startDay + int64_t(micros / MicrosPerDay);
     int y, m, d;
     civilFromDays(day, y, m, d);
     Date out;
@@ -95,14 +99,14 @@ TimeOfDay getTime() {
 
 void installHook(TimerHook& hook) {
     if (hook.installed) return;
-    hook.previous = chainHead;
+    hook.previous = machineClock.chainHead;
     hook.installed = true;
-    chainHead = &hook;
+    machineClock.chainHead = &hook;
 }
 
 void removeHook(TimerHook& hook) {
     if (!hook.installed) return;
-    for (TimerHook** p = &chainHead; *p; p = &(*p)->previous) {
+    for (TimerHook** p = &machineClock.chainHead; *p; p = &(*p)->previous) {
         if (*p == &hook) {
             *p = hook.previous;
             break;
@@ -136,13 +140,14 @@ bool parseMoment(const std::string& text, Moment& out) {
 }
 
 void startClock(const Moment& start, bool virtualClock) {
-    useVirtual = virtualClock;
-    startDay = daysFromCivil(start.year, start.month, start.day);
-    startMicrosOfDay = (uint64_t(start.hour) * 3600 + uint64_t(start.minute) * 60 + uint64_t(start.second)) * 1000000ull;
-    virtualElapsed = 0;
-    hostStart = std::chrono::steady_clock::now();
-    raisedAbsolute = absoluteTicks(startMicrosOfDay);
-    biosTicks = ticksForTimeOfDay(startMicrosOfDay);
+    machineClock.useVirtual = virtualClock;
+    machineClock.startDay = daysFromCivil(start.year, start.month, start.day);
+    machineClock.startMicrosOfDay =
+        (uint64_t(start.hour) * 3600 + uint64_t(start.minute) * 60 + uint64_t(start.second)) * 1000000ull;
+    machineClock.virtualElapsed = 0;
+    machineClock.hostStart = std::chrono::steady_clock::now();
+    machineClock.raisedAbsolute = absoluteTicks(machineClock.startMicrosOfDay);
+    machineClock.biosTicks = ticksForTimeOfDay(machineClock.startMicrosOfDay);
 }
 
 bool startClockFromEnvironment(bool virtualClock) {
@@ -160,15 +165,15 @@ bool startClockFromEnvironment(bool virtualClock) {
     return !(now && *now);
 }
 
-bool isVirtualClock() { return useVirtual; }
+bool isVirtualClock() { return machineClock.useVirtual; }
 
 void advance(uint64_t microseconds) {
-    if (useVirtual) virtualElapsed += microseconds;
+    if (machineClock.useVirtual) machineClock.virtualElapsed += microseconds;
 }
 
 uint64_t elapsedMicroseconds() {
-    if (useVirtual) return virtualElapsed;
-    auto d = std::chrono::steady_clock::now() - hostStart;
+    if (machineClock.useVirtual) return machineClock.virtualElapsed;
+    auto d = std::chrono::steady_clock::now() - machineClock.hostStart;
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
 }
 
@@ -198,13 +203,13 @@ uint64_t microsecondsToTicks(uint32_t n) {
 void raiseTicks() {
     uint64_t micros = sinceStartMidnight();
     uint64_t now = absoluteTicks(micros);
-    biosTicks = ticksForTimeOfDay(micros % MicrosPerDay);
-    if (now <= raisedAbsolute) return;
-    uint64_t owed = now - raisedAbsolute;
-    raisedAbsolute = now;
+    machineClock.biosTicks = ticksForTimeOfDay(micros % MicrosPerDay);
+    if (now <= machineClock.raisedAbsolute) return;
+    uint64_t owed = now - machineClock.raisedAbsolute;
+    machineClock.raisedAbsolute = now;
     if (owed > MaxHookCallsPerPoll) owed = MaxHookCallsPerPoll;
     for (uint64_t i = 0; i < owed; ++i)
-        if (chainHead && chainHead->handler) chainHead->handler(*chainHead);
+        if (TimerHook* head = machineClock.chainHead; head && head->handler) head->handler(*head);
 }
 
 void delay(unsigned ms) {
