@@ -451,6 +451,93 @@ InputParser::Step InputParser::parseSs3(size_t& pos, bool final, std::vector<Inp
     return Step::Done;
 }
 
+namespace {
+
+// The parts of a CSI sequence before its final byte.
+struct CsiShape {
+    char privateMark = 0;  // "<", "=", ">" or "?" first, else 0
+    size_t paramsBegin = 0, paramsEnd = 0;
+    bool intermediates = false;
+};
+
+// Reads a CSI sequence of buffer from i (after its "Esc [" at pos): the private mark,
+// the parameter bytes, then the intermediate bytes (rxvt's "$" ends them: its Shift
+// form); i is left at the final byte, or where the sequence got too long or ended.
+CsiShape scanCsi(const std::string& buffer, size_t pos, size_t& i, size_t maxLength) {
+    const size_t size = buffer.size();
+    CsiShape shape;
+    if (buffer[i] == '<' || buffer[i] == '=' || buffer[i] == '>' || buffer[i] == '?') shape.privateMark = buffer[i++];
+    shape.paramsBegin = i;
+    while (i < size && i - pos <= maxLength && buffer[i] >= 0x30 && buffer[i] <= 0x3F) ++i;
+    shape.paramsEnd = i;
+    while (i < size && i - pos <= maxLength && buffer[i] >= 0x20 && buffer[i] <= 0x2F) {
+        if (buffer[i] == '$' && !shape.privateMark && !shape.intermediates) break;  // rxvt's Shift form
+        shape.intermediates = true;
+        ++i;
+    }
+    return shape;
+}
+
+// The Linux console's F1-F5: Esc [ [ A ... Esc [ [ E, the second "[" at i; pos is
+// moved past the sequence. False when more bytes are needed.
+bool consoleFunctionKey(const std::string& buffer, size_t& pos, size_t i, bool final, std::vector<InputEvent>& out) {
+    if (i + 1 >= buffer.size()) {
+        if (!final) return false;
+        pos = buffer.size();
+        return true;
+    }
+    const char f = buffer[i + 1];
+    pos = i + 2;
+    if (f >= 'A' && f <= 'E') out.push_back(keyEvent(functionKey(f - 'A' + 1), 0));
+    return true;
+}
+
+// The key a CSI sequence with the final byte f stands for, if any.
+void csiKey(char f, const Params& params, bool rxvtFunctionKeys, std::vector<InputEvent>& out) {
+    const long p0 = params.get(0);
+    uint8_t shift = shiftFromModifiers(params.get(1));
+    PcKey key;
+    switch (f) {
+    case '~':
+        if (p0 == 27) {  // modifyOtherKeys: CSI 27 ; modifiers ; code ~
+            codepointKey(params.get(2), shift, out);
+            return;
+        }
+        if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
+        return;
+    case '^':  // rxvt: Ctrl, Shift, Ctrl+Shift with the numbered keys
+    case '$':
+    case '@':
+        shift = f == '^' ? Shift::Ctrl : f == '$' ? Shift::LeftShift : uint8_t(Shift::Ctrl | Shift::LeftShift);
+        if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
+        return;
+    case 'Z': out.push_back(keyEvent(TabKey, uint8_t(shift | Shift::LeftShift))); return;
+    case 'a': out.push_back(keyEvent(UpKey, Shift::LeftShift)); return;  // rxvt's Shift+cursor keys
+    case 'b': out.push_back(keyEvent(DownKey, Shift::LeftShift)); return;
+    case 'c': out.push_back(keyEvent(RightKey, Shift::LeftShift)); return;
+    case 'd': out.push_back(keyEvent(LeftKey, Shift::LeftShift)); return;
+    case 'u': {
+        // kitty: CSI code[:shifted[:base]] ; modifiers[:event] ; text u. A release (event 3)
+        // gives nothing; with Ctrl or Alt the key of the US layout counts (base).
+        shift = shiftFromModifiers(params.get(1, 0, 1));
+        long code = p0;
+        const long shifted = params.get(0, 1), base = params.get(0, 2);
+        if ((shift & (Shift::Ctrl | Shift::Alt)) && base > 0) code = base;
+        else if ((shift & Shift::AnyShift) && shifted > 0) code = shifted;
+        codepointKey(code, shift, out);
+        return;
+    }
+    case 'R':
+        if (p0 > 1) return;  // a cursor position report
+        [[fallthrough]];
+    default:
+        if (keyForCursorFinal(f, key)) out.push_back(keyEvent(key, shift));
+        return;  // focus reports (I, O) and everything else: nothing
+    }
+}
+
+}  // namespace
+
 InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<InputEvent>& out) {
     constexpr size_t MaxLength = 64;
     const size_t size = buffer_.size();
@@ -461,18 +548,7 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
         out.push_back(keyEvent(PcKey{0x1A, false}, Shift::Alt));
         return Step::Done;
     }
-    // The Linux console's F1-F5: Esc [ [ A ... Esc [ [ E.
-    if (buffer_[i] == '[') {
-        if (i + 1 >= size) {
-            if (!final) return Step::NeedMore;
-            pos = size;
-            return Step::Done;
-        }
-        const char f = buffer_[i + 1];
-        pos = i + 2;
-        if (f >= 'A' && f <= 'E') out.push_back(keyEvent(functionKey(f - 'A' + 1), 0));
-        return Step::Done;
-    }
+    if (buffer_[i] == '[') return consoleFunctionKey(buffer_, pos, i, final, out) ? Step::Done : Step::NeedMore;
     // The X10 mouse: Esc [ M and three bytes, each 32 more than its value.
     if (buffer_[i] == 'M') {
         if (i + 3 >= size) {
@@ -488,17 +564,9 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
         return Step::Done;
     }
 
-    char privateMark = 0;
-    if (buffer_[i] == '<' || buffer_[i] == '=' || buffer_[i] == '>' || buffer_[i] == '?') privateMark = buffer_[i++];
-    const size_t paramsBegin = i;
-    while (i < size && i - pos <= MaxLength && buffer_[i] >= 0x30 && buffer_[i] <= 0x3F) ++i;
-    const size_t paramsEnd = i;
-    bool intermediates = false;
-    while (i < size && i - pos <= MaxLength && buffer_[i] >= 0x20 && buffer_[i] <= 0x2F) {
-        if (buffer_[i] == '$' && !privateMark && !intermediates) break;  // rxvt's Shift form
-        intermediates = true;
-        ++i;
-    }
+    const CsiShape shape = scanCsi(buffer_, pos, i, MaxLength);
+    const char privateMark = shape.privateMark;
+    const bool intermediates = shape.intermediates;
     if (i >= size || i - pos > MaxLength) {
         if (!final && i - pos <= MaxLength) return Step::NeedMore;
         pos = i;  // too long or cut off for good: dropped
@@ -510,7 +578,7 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
         return Step::Done;
     }
     pos = i + 1;
-    const Params params(buffer_, paramsBegin, paramsEnd);
+    const Params params(buffer_, shape.paramsBegin, shape.paramsEnd);
 
     if (privateMark == '<') {
         if ((f == 'M' || f == 'm') && !intermediates && params.count >= 3) {
@@ -522,51 +590,13 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
     if (privateMark || intermediates) return Step::Done;  // replies and the like: not input
 
     if (params.get(1, 1) == 3) return Step::Done;  // kitty: a key's release
-    const long p0 = params.get(0);
-    uint8_t shift = shiftFromModifiers(params.get(1));
-    PcKey key;
-    switch (f) {
-    case '~':
-        if (p0 == 200) {
-            inPaste_ = true;
-            paste_.clear();
-            return Step::Done;
-        }
-        if (p0 == 27) {  // modifyOtherKeys: CSI 27 ; modifiers ; code ~
-            codepointKey(params.get(2), shift, out);
-            return Step::Done;
-        }
-        if (keyForNumber(p0, options_.rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
-        return Step::Done;
-    case '^':  // rxvt: Ctrl, Shift, Ctrl+Shift with the numbered keys
-    case '$':
-    case '@':
-        shift = f == '^' ? Shift::Ctrl : f == '$' ? Shift::LeftShift : uint8_t(Shift::Ctrl | Shift::LeftShift);
-        if (keyForNumber(p0, options_.rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
-        return Step::Done;
-    case 'Z': out.push_back(keyEvent(TabKey, uint8_t(shift | Shift::LeftShift))); return Step::Done;
-    case 'a': out.push_back(keyEvent(UpKey, Shift::LeftShift)); return Step::Done;  // rxvt's Shift+cursor keys
-    case 'b': out.push_back(keyEvent(DownKey, Shift::LeftShift)); return Step::Done;
-    case 'c': out.push_back(keyEvent(RightKey, Shift::LeftShift)); return Step::Done;
-    case 'd': out.push_back(keyEvent(LeftKey, Shift::LeftShift)); return Step::Done;
-    case 'u': {
-        // kitty: CSI code[:shifted[:base]] ; modifiers[:event] ; text u. A release (event 3)
-        // gives nothing; with Ctrl or Alt the key of the US layout counts (base).
-        shift = shiftFromModifiers(params.get(1, 0, 1));
-        long code = p0;
-        const long shifted = params.get(0, 1), base = params.get(0, 2);
-        if ((shift & (Shift::Ctrl | Shift::Alt)) && base > 0) code = base;
-        else if ((shift & Shift::AnyShift) && shifted > 0) code = shifted;
-        codepointKey(code, shift, out);
+    if (f == '~' && params.get(0) == 200) {  // a paste begins
+        inPaste_ = true;
+        paste_.clear();
         return Step::Done;
     }
-    case 'R':
-        if (p0 > 1) return Step::Done;  // a cursor position report
-        [[fallthrough]];
-    default:
-        if (keyForCursorFinal(f, key)) out.push_back(keyEvent(key, shift));
-        return Step::Done;  // focus reports (I, O) and everything else: nothing
-    }
+    csiKey(f, params, options_.rxvtFunctionKeys, out);
+    return Step::Done;
 }
 
 void InputParser::mouseReport(int b, bool release, int column, int row, std::vector<InputEvent>& out) {

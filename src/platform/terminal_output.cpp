@@ -114,52 +114,67 @@ void OutputEncoder::writeColours(std::string& out, const Shown& cell) {
 
 void OutputEncoder::writeCharacter(std::string& out, char32_t character) { appendUtf8(out, character); }
 
+namespace {
+
+// The absolute move to (column, row), the top left corner said shortest.
+std::string absoluteMove(int row, int column) {
+    std::string s = "\x1b[";
+    if (row != 0 || column != 0) {
+        appendNumber(s, row + 1);
+        if (column != 0) {
+            s += ';';
+            appendNumber(s, column + 1);
+        }
+    }
+    return s + 'H';
+}
+
+// n cells up, down, right or left (final 'A', 'B', 'C', 'D').
+std::string relativeMove(int n, char final) {
+    std::string s = "\x1b[";
+    if (n > 1) s += std::to_string(n);
+    return s + final;
+}
+
+}  // namespace
+
 // Moves the terminal's cursor to (column, row) by the shortest of the moves that are
 // safe from where it is: an absolute move, a relative one, CR and LF, or rewriting the
 // few unchanged cells in between when they share the current colours.
 void OutputEncoder::moveTo(std::string& out, const std::vector<Shown>& next, int column, int row) {
     if (row == row_ && column == column_) return;
-    std::string best = "\x1b[";
-    if (row != 0 || column != 0) {
-        appendNumber(best, row + 1);
-        if (column != 0) {
-            best += ';';
-            appendNumber(best, column + 1);
-        }
-    }
-    best += 'H';
-    auto consider = [&](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
-    };
-    auto relative = [](int n, char final) {
-        std::string s = "\x1b[";
-        if (n > 1) s += std::to_string(n);
-        return s + final;
-    };
-    if (row_ >= 0) {
-        const int down = row - row_;
-        if (column == 0) {
-            if (down == 0) consider("\r");
-            else if (down == 1) consider("\r\n");
-            else consider("\r" + relative(std::abs(down), down > 0 ? 'B' : 'A'));
-        }
-        if (column_ >= 0 && down == 0 && column != column_)
-            consider(relative(std::abs(column - column_), column > column_ ? 'C' : 'D'));
-        if (column_ >= 0 && column == column_ && down != 0) consider(relative(std::abs(down), down > 0 ? 'B' : 'A'));
-        if (column_ >= 0 && down == 0 && column > column_ && column - column_ <= 4) {
-            std::string rewrite;
-            bool same = true;
-            for (int c = column_; c < column && same; ++c) {
-                const Shown& s = next[size_t(row) * size_t(columns_) + size_t(c)];
-                same = int64_t(s.foreground) == foreground_ && int64_t(s.background) == background_;
-                writeCharacter(rewrite, s.character);
-            }
-            if (same) consider(rewrite);
-        }
-    }
+    std::string best = absoluteMove(row, column);
+    if (row_ >= 0) shorterMove(next, column, row, best);
     out += best;
     row_ = row;
     column_ = column;
+}
+
+// Replaces best with a shorter move from the known cursor row (and column), if any.
+void OutputEncoder::shorterMove(const std::vector<Shown>& next, int column, int row, std::string& best) {
+    auto consider = [&](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    const int down = row - row_;
+    const char vertical = down > 0 ? 'B' : 'A';
+    if (column == 0) {
+        if (down == 0) consider("\r");
+        else if (down == 1) consider("\r\n");
+        else consider("\r" + relativeMove(std::abs(down), vertical));
+    }
+    if (column_ < 0) return;
+    if (down == 0 && column != column_) consider(relativeMove(std::abs(column - column_), column > column_ ? 'C' : 'D'));
+    if (column == column_ && down != 0) consider(relativeMove(std::abs(down), vertical));
+    if (down == 0 && column > column_ && column - column_ <= 4) {
+        std::string rewrite;
+        bool same = true;
+        for (int c = column_; c < column && same; ++c) {
+            const Shown& s = next[size_t(row) * size_t(columns_) + size_t(c)];
+            same = int64_t(s.foreground) == foreground_ && int64_t(s.background) == background_;
+            writeCharacter(rewrite, s.character);
+        }
+        if (same) consider(rewrite);
+    }
 }
 
 std::string OutputEncoder::encode(const Frame& frame) {

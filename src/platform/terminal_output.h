@@ -76,6 +76,7 @@ private:
     // A palette colour as it is sent: RGB, or the index of the nearest colour.
     uint32_t colourSent(uint32_t rgb) const;
     void moveTo(std::string& out, const std::vector<Shown>& next, int column, int row);
+    void shorterMove(const std::vector<Shown>& next, int column, int row, std::string& best);
     void writeColours(std::string& out, const Shown& cell);
     static void writeCharacter(std::string& out, char32_t character);
 
