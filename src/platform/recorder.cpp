@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
@@ -184,7 +185,7 @@ void Recorder::typed(uint8_t character, uint32_t tick) {
         textTick_ = tick;
         textSeq_ = seq_;
     }
-    appendUtf8(text_, keyboard::cp437ToUnicode(character));
+    appendUtf8(text_, cp437ToUnicode(character));
     textLastTick_ = tick;
 }
 

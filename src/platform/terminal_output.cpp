@@ -196,7 +196,7 @@ std::string OutputEncoder::encode(const Frame& frame) {
     for (size_t i = 0; i < next.size(); ++i) {
         const Cell& cell = frame.cells[i];
         const char32_t u = cell.glyph       ? char32_t(cell.glyph)
-                           : cell.character ? keyboard::cp437ToUnicode(cell.character)
+                           : cell.character ? cp437ToUnicode(cell.character)
                                             : U' ';
         next[i] = Shown{u, colours[cell.foreground & 15], colours[cell.background & 15]};
     }
