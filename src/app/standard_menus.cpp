@@ -6,14 +6,14 @@ namespace ks {
 
 MenuItem* stdFileMenuItems(MenuItem* next) {
     return newItem("~N~ew", "", 0, Command::New, HelpContext::New,
-           newItem("~O~pen...", "F3", 0x3D00, Command::Open, HelpContext::Open,
-           newItem("~S~ave", "F2", 0x3C00, Command::Save, HelpContext::Save,
+           newItem("~O~pen...", "F3", Key::F3, Command::Open, HelpContext::Open,
+           newItem("~S~ave", "F2", Key::F2, Command::Save, HelpContext::Save,
            newItem("S~a~ve as...", "", 0, Command::SaveAs, HelpContext::SaveAs,
            newItem("Save a~l~l", "", 0, Command::SaveAll, HelpContext::SaveAll,
            newLine(
            newItem("~C~hange dir...", "", 0, Command::ChangeDir, HelpContext::ChangeDir,
            newItem("~D~OS shell", "", 0, Command::DosShell, HelpContext::DosShell,
-           newItem("E~x~it", "Alt+X", 0x2D00, Command::Quit, HelpContext::Exit, next)))))))));
+           newItem("E~x~it", "Alt+X", Key::AltX, Command::Quit, HelpContext::Exit, next)))))))));
 }
 
 MenuItem* stdEditMenuItems(MenuItem* next) {
@@ -30,11 +30,11 @@ MenuItem* stdWindowMenuItems(MenuItem* next) {
            newItem("C~a~scade", "", 0, Command::Cascade, HelpContext::Cascade,
            newItem("Cl~o~se all", "", 0, Command::CloseAll, HelpContext::CloseAll,
            newLine(
-           newItem("~S~ize/Move", "Ctrl+F5", 0x6200, Command::Resize, HelpContext::Resize,
-           newItem("~Z~oom", "F5", 0x3F00, Command::Zoom, HelpContext::Zoom,
-           newItem("~N~ext", "F6", 0x4000, Command::Next, HelpContext::Next,
-           newItem("~P~revious", "Shift+F6", 0x5900, Command::Prev, HelpContext::Prev,
-           newItem("~C~lose", "Alt+F3", 0x6A00, Command::Close, HelpContext::Close, next)))))))));
+           newItem("~S~ize/Move", "Ctrl+F5", Key::CtrlF5, Command::Resize, HelpContext::Resize,
+           newItem("~Z~oom", "F5", Key::F5, Command::Zoom, HelpContext::Zoom,
+           newItem("~N~ext", "F6", Key::F6, Command::Next, HelpContext::Next,
+           newItem("~P~revious", "Shift+F6", Key::ShiftF6, Command::Prev, HelpContext::Prev,
+           newItem("~C~lose", "Alt+F3", Key::AltF3, Command::Close, HelpContext::Close, next)))))))));
 }
 
 }  // namespace ks

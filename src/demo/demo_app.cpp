@@ -230,13 +230,13 @@ void DemoApp::initStatusLine() {
     r.a.y = static_cast<int16_t>(r.b.y - 1);
     StatusDef* defs =
         newStatusDef(0, 0xFFFA,
-            newStatusKey("~Alt-X~ Exit", 0x2D00, Command::Quit,
-            newStatusKey("~F1~ Help", 0x3B00, Command::Help,
-            newStatusKey("~F3~ Open", 0x3D00, Command::Open,
-            newStatusKey("~Alt-F3~ Close", 0x6A00, Command::Close,
-            newStatusKey("~F5~ Zoom", 0x3F00, Command::Zoom,
-            newStatusKey("", 0x4400, Command::Menu,
-            newStatusKey("", 0x6200, Command::Resize, nullptr))))))),
+            newStatusKey("~Alt-X~ Exit", Key::AltX, Command::Quit,
+            newStatusKey("~F1~ Help", Key::F1, Command::Help,
+            newStatusKey("~F3~ Open", Key::F3, Command::Open,
+            newStatusKey("~Alt-F3~ Close", Key::AltF3, Command::Close,
+            newStatusKey("~F5~ Zoom", Key::F5, Command::Zoom,
+            newStatusKey("", Key::F10, Command::Menu,
+            newStatusKey("", Key::CtrlF5, Command::Resize, nullptr))))))),
         newStatusDef(0xFFFB, 0xFFFF,
             newStatusKey("Press <Enter> to start or proceed, <Esc> to exit", 0, 0, nullptr),
         nullptr));

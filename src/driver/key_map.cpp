@@ -12,8 +12,9 @@ const char altLetterTable[35] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P
 const char altDigitTable[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '='};
 
 const CtrlCursorEntry ctrlCursorTable[11] = {
-    {0x13, 0x4B00}, {0x04, 0x4D00}, {0x05, 0x4800}, {0x18, 0x5000}, {0x01, 0x4700}, {0x06, 0x4F00},
-    {0x07, 0x5300}, {0x16, 0x5200}, {0x12, 0x4900}, {0x03, 0x5100}, {0x08, 0x0E08},
+    {0x13, Key::Left}, {0x04, Key::Right}, {0x05, Key::Up},  {0x18, Key::Down}, {0x01, Key::Home},
+    {0x06, Key::End},  {0x07, Key::Del},   {0x16, Key::Ins}, {0x12, Key::PgUp}, {0x03, Key::PgDn},
+    {0x08, Key::Backspace},
 };
 
 namespace {
@@ -36,7 +37,7 @@ uint8_t altKeyChar(uint16_t keyCode) {
 uint16_t altKeyCode(uint8_t ch) {
     if (ch == 0) return 0;
     if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');
-    if (ch == AltSpaceChar) return 0x0200;
+    if (ch == AltSpaceChar) return Key::AltSpace;
     for (int scan = FirstLetterScan; scan <= LastLetterScan; ++scan)
         if (static_cast<uint8_t>(altLetterTable[scan - FirstLetterScan]) == ch) return static_cast<uint16_t>(scan << 8);
     for (int scan = FirstDigitScan; scan <= LastDigitScan; ++scan)

@@ -7,12 +7,12 @@ namespace ks {
 namespace kb = platform::keyboard;
 
 const ExtraKey extraKeyTable[6] = {
-    {0x39, 0x08, 0x0200},  // Alt+Space
-    {0x52, 0x04, 0x0400},  // Ctrl+Ins
-    {0x52, 0x03, 0x0500},  // Shift+Ins
-    {0x53, 0x04, 0x0600},  // Ctrl+Del
-    {0x53, 0x03, 0x0700},  // Shift+Del
-    {0x0E, 0x08, 0x0800},  // Alt+Backspace
+    {0x39, 0x08, Key::AltSpace},  // Alt+Space
+    {0x52, 0x04, Key::CtrlIns},  // Ctrl+Ins
+    {0x52, 0x03, Key::ShiftIns},  // Shift+Ins
+    {0x53, 0x04, Key::CtrlDel},  // Ctrl+Del
+    {0x53, 0x03, Key::ShiftDel},  // Shift+Del
+    {0x0E, 0x08, Key::AltBackspace},  // Alt+Backspace
 };
 
 namespace {

@@ -15,45 +15,46 @@ constexpr uint16_t prefix(uint8_t keyState) { return static_cast<uint16_t>(0xFF0
 
 }  // namespace
 
+// An entry of scan code 0 matches by the character alone, whichever key gave it.
 const uint16_t firstKeys[1 + 37 * 2] = {
     37,
-    0x0001, Command::WordLeft,     // Ctrl-A
-    0x0003, Command::PageDown,     // Ctrl-C
-    0x0004, Command::CharRight,    // Ctrl-D
-    0x0005, Command::LineUp,       // Ctrl-E
-    0x0006, Command::WordRight,    // Ctrl-F
-    0x0007, Command::DelChar,      // Ctrl-G
-    0x0008, Command::BackSpace,    // Ctrl-H, Backspace
-    0x000B, prefix(2),             // Ctrl-K
-    0x000C, Command::SearchAgain,  // Ctrl-L
-    0x000D, Command::NewLine,      // Ctrl-M, Enter
-    0x000F, Command::IndentMode,   // Ctrl-O
-    0x0011, prefix(1),             // Ctrl-Q
-    0x0012, Command::PageUp,       // Ctrl-R
-    0x0013, Command::CharLeft,     // Ctrl-S
-    0x0014, Command::DelWord,      // Ctrl-T
-    0x0015, ShellCommand::Undo,    // Ctrl-U
-    0x0016, Command::InsMode,      // Ctrl-V
-    0x0018, Command::LineDown,     // Ctrl-X
-    0x0019, Command::DelLine,      // Ctrl-Y
-    0x4B00, Command::CharLeft,     // Left
-    0x4D00, Command::CharRight,    // Right
-    0x7300, Command::WordLeft,     // Ctrl-Left
-    0x7400, Command::WordRight,    // Ctrl-Right
-    0x4700, Command::LineStart,    // Home
-    0x4F00, Command::LineEnd,      // End
-    0x4800, Command::LineUp,       // Up
-    0x5000, Command::LineDown,     // Down
-    0x4900, Command::PageUp,       // PgUp
-    0x5100, Command::PageDown,     // PgDn
-    0x8400, Command::TextStart,    // Ctrl-PgUp
-    0x7600, Command::TextEnd,      // Ctrl-PgDn
-    0x5200, Command::InsMode,      // Ins
-    0x5300, Command::DelChar,      // Del
-    0x0500, ShellCommand::Paste,   // Shift-Ins
-    0x0700, ShellCommand::Cut,     // Shift-Del
-    0x0400, ShellCommand::Copy,    // Ctrl-Ins
-    0x0600, ShellCommand::Clear,   // Ctrl-Del
+    Key::ctrlChar('A'), Command::WordLeft,
+    Key::ctrlChar('C'), Command::PageDown,
+    Key::ctrlChar('D'), Command::CharRight,
+    Key::ctrlChar('E'), Command::LineUp,
+    Key::ctrlChar('F'), Command::WordRight,
+    Key::ctrlChar('G'), Command::DelChar,
+    Key::ctrlChar('H'), Command::BackSpace,       // also Backspace
+    Key::ctrlChar('K'), prefix(2),
+    Key::ctrlChar('L'), Command::SearchAgain,
+    Key::ctrlChar('M'), Command::NewLine,         // also Enter
+    Key::ctrlChar('O'), Command::IndentMode,
+    Key::ctrlChar('Q'), prefix(1),
+    Key::ctrlChar('R'), Command::PageUp,
+    Key::ctrlChar('S'), Command::CharLeft,
+    Key::ctrlChar('T'), Command::DelWord,
+    Key::ctrlChar('U'), ShellCommand::Undo,
+    Key::ctrlChar('V'), Command::InsMode,
+    Key::ctrlChar('X'), Command::LineDown,
+    Key::ctrlChar('Y'), Command::DelLine,
+    Key::Left, Command::CharLeft,
+    Key::Right, Command::CharRight,
+    Key::CtrlLeft, Command::WordLeft,
+    Key::CtrlRight, Command::WordRight,
+    Key::Home, Command::LineStart,
+    Key::End, Command::LineEnd,
+    Key::Up, Command::LineUp,
+    Key::Down, Command::LineDown,
+    Key::PgUp, Command::PageUp,
+    Key::PgDn, Command::PageDown,
+    Key::CtrlPgUp, Command::TextStart,
+    Key::CtrlPgDn, Command::TextEnd,
+    Key::Ins, Command::InsMode,
+    Key::Del, Command::DelChar,
+    Key::ShiftIns, ShellCommand::Paste,
+    Key::ShiftDel, ShellCommand::Cut,
+    Key::CtrlIns, ShellCommand::Copy,
+    Key::CtrlDel, ShellCommand::Clear,
 };
 
 const uint16_t quickKeys[1 + 8 * 2] = {

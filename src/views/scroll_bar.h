@@ -9,11 +9,6 @@
 
 namespace ks {
 
-namespace Key {
-constexpr uint16_t CtrlPgUp = 0x8400;
-constexpr uint16_t CtrlPgDn = 0x7600;
-}  // namespace Key
-
 // Positions on a bar. Bit 0x01 means forward, 0x02 page, 0x04 vertical.
 namespace ScrollBarPart {
 constexpr int LeftArrow = 0;
