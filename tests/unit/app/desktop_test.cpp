@@ -145,9 +145,7 @@ TEST_F(DesktopTest, NextAndPrevMoveTheFocus) {
     Window* b = addWindow();
     Window* c = addWindow();
     EXPECT_EQ(desk->current, c);
-    Event e;
-    e.what = EventKind::CommandEvent;
-    e.message.command = Command::Prev;
+    Event e = Event::command(Command::Prev);
     desk->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     // The current window went behind every other window, just in front of the background.

@@ -32,14 +32,14 @@ protected:
         return newMenu(
             newSubMenu("~F~ile", 1, newMenu(
                 newItem("~A~lpha", "", 0, cmA, 11,
-                newItem("~B~eta", "F2", 0x3C00, cmB, 12,
+                newItem("~B~eta", "F2", Key::F2, cmB, 12,
                 newLine(
                 newItem("~O~ff", "", 0, cmOff, 13,
                 newSubMenu("~M~ore", 14, newMenu(
                     newItem("~I~nner", "", 0, cmInner, 15, nullptr)),
                 nullptr)))))),
             newSubMenu("~E~dit", 2, newMenu(
-                newItem("~C~harlie", "", 0x2E00, cmC, 21, nullptr)),
+                newItem("~C~harlie", "", Key::AltC, cmC, 21, nullptr)),
             nullptr)));
     }
     void makeBar() {
@@ -47,12 +47,6 @@ protected:
         top->insert(bar);
     }
     uint16_t run() { return top->runModal(bar); }
-    static Event keyEvent(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        return e;
-    }
 };
 
 TEST_F(MenuTest, BuildersSkipEmptyItemsAndCutTexts) {
@@ -124,10 +118,10 @@ TEST_F(MenuTest, BoxDrawsFrameSeparatorHintAndSubmenuArrow) {
 
 TEST_F(MenuTest, EscClosesTheDropDownAndTheBar) {
     makeBar();
-    top->key(0x2100);  // Alt+F
+    top->key(Key::AltF);
     top->key(Key::Esc);
     EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(top->pushed.empty());
+    EXPECT_FALSE(top->pending);  // the Esc the box handed back was taken
     EXPECT_EQ(bar->current, nullptr);
     EXPECT_EQ(top->first(), bar);  // the box is gone
     EXPECT_EQ(top->last, bar);
@@ -135,7 +129,7 @@ TEST_F(MenuTest, EscClosesTheDropDownAndTheBar) {
 
 TEST_F(MenuTest, EscInABoxOpenedFromABoxClosesOnlyThatBox) {
     makeBar();
-    top->key(0x2100);  // Alt+F
+    top->key(Key::AltF);
     top->key(Key::End);  // More
     top->key(Key::Enter);  // opens Inner's box
     top->key(Key::Esc);  // closes it, File's box stays
@@ -149,7 +143,7 @@ TEST_F(MenuTest, EscInABoxOpenedFromABoxClosesOnlyThatBox) {
 
 TEST_F(MenuTest, RightMovesAlongTheBarAndOpensTheNextDropDown) {
     makeBar();
-    top->key(0x2100);   // Alt+F
+    top->key(Key::AltF);
     top->key(Key::Right);  // closes File, opens Edit
     top->key(Key::Enter);  // Charlie
     EXPECT_EQ(run(), cmC);
@@ -167,7 +161,7 @@ TEST_F(MenuTest, InTheBarLeftAndRightOnlyMoveUntilDownOpens) {
 
 TEST_F(MenuTest, MenuCommandInsideADropDownClosesBackToTheBar) {
     makeBar();
-    top->key(0x2100);
+    top->key(Key::AltF);
     top->command(Command::Menu);  // back to the bar, File selected, closed
     top->key(Key::Esc);
     EXPECT_EQ(run(), 0);
@@ -175,8 +169,8 @@ TEST_F(MenuTest, MenuCommandInsideADropDownClosesBackToTheBar) {
 
 TEST_F(MenuTest, HotKeyWhileOpenIssuesItsCommandAndClosesEverything) {
     makeBar();
-    top->key(0x2100);
-    top->key(0x2E00);  // Charlie's hot key, from inside File's box
+    top->key(Key::AltF);
+    top->key(Key::AltC);  // Charlie's hot key, from inside File's box
     EXPECT_EQ(run(), cmC);
 }
 
@@ -192,21 +186,23 @@ TEST_F(MenuTest, MouseOpensATitleAndChoosesAnItem) {
 TEST_F(MenuTest, OutsideARunShortcutsOpenAndHotKeysBecomeCommands) {
     makeBar();
     // The F2 hot key: the key is cleared and its command pushed back.
-    Event e = keyEvent(0x3C00);
+    Event e = Event::key(Key::F2);
     bar->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     ASSERT_EQ(top->pushed.size(), 1u);
     EXPECT_EQ(top->pushed.back().what, EventKind::CommandEvent);
     EXPECT_EQ(top->pushed.back().message.command, cmB);
     top->pushed.clear();
+    top->pending.reset();
 
     // Alt+E runs the bar; Enter chooses Charlie, which comes back as a command event.
     top->key(Key::Enter);
-    e = keyEvent(0x1200);  // Alt+E
+    e = Event::key(Key::AltE);
     bar->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
-    ASSERT_EQ(top->pushed.size(), 1u);
-    EXPECT_EQ(top->pushed.back().message.command, cmC);
+    ASSERT_TRUE(top->pending);
+    EXPECT_EQ(top->pending->what, EventKind::CommandEvent);
+    EXPECT_EQ(top->pending->message.command, cmC);
 }
 
 TEST_F(MenuTest, CommandSetChangesUpdateDisabledItems) {
@@ -215,9 +211,7 @@ TEST_F(MenuTest, CommandSetChangesUpdateDisabledItems) {
     ASSERT_EQ(off->command, cmOff);
     EXPECT_TRUE(off->disabled);
     commandSet.enableCmd(cmOff);
-    Event e;
-    e.what = EventKind::BroadcastEvent;
-    e.message.command = Command::CommandSetChanged;
+    Event e = Event::broadcast(Command::CommandSetChanged);
     bar->handleEvent(e);
     EXPECT_FALSE(off->disabled);
     EXPECT_FALSE(MenuView::updateMenu(bar->menu));
@@ -243,7 +237,7 @@ TEST_F(MenuTest, StreamRoundTripKeepsTheTree) {
     EXPECT_EQ(stringView(m->items->name), "~F~ile");
     MenuItem* beta = m->items->subMenu->items->next;
     EXPECT_EQ(stringView(beta->param), "F2");
-    EXPECT_EQ(beta->keyCode, 0x3C00);
+    EXPECT_EQ(beta->keyCode, Key::F2);
     EXPECT_EQ(beta->helpContext, 12);
     EXPECT_EQ(beta->next->name, nullptr);
     EXPECT_EQ(stringView(beta->next->next->next->subMenu->items->name), "~I~nner");

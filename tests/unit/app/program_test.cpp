@@ -26,8 +26,8 @@ public:
         Rect r = getExtent();
         r.a.y = static_cast<int16_t>(r.b.y - 1);
         statusLine = new StatusLine(
-            r, newStatusDef(0, 0xFFFF, newStatusKey("~F10~ Menu", 0x4400, Command::Menu,
-                                       newStatusKey("~F9~ Shown", 0x4300, cmShown, nullptr)), nullptr));
+            r, newStatusDef(0, 0xFFFF, newStatusKey("~F10~ Menu", Key::F10, Command::Menu,
+                                       newStatusKey("~F9~ Shown", Key::F9, cmShown, nullptr)), nullptr));
     }
     void initMenuBar() override {
         Rect r = getExtent();
@@ -70,12 +70,6 @@ protected:
         destroy(program);
         modalTopView = nullptr;
     }
-    static Event key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        return e;
-    }
 };
 
 TEST_F(ProgramTest, ConstructionBuildsTheTreeInOrder) {
@@ -105,7 +99,7 @@ TEST_F(ProgramTest, DestructionClearsTheGlobals) {
 }
 
 TEST_F(ProgramTest, OnlyTheLastPushedEventIsKept) {
-    Event a = key('a'), b = key('b');
+    Event a = Event::key('a'), b = Event::key('b');
     program->putEvent(a);
     program->putEvent(b);
     Event e;
@@ -116,7 +110,7 @@ TEST_F(ProgramTest, OnlyTheLastPushedEventIsKept) {
 }
 
 TEST_F(ProgramTest, StatusLineSeesKeysBeforeAnyoneElse) {
-    Event k = key(0x4300);
+    Event k = Event::key(Key::F9);
     program->putEvent(k);
     Event e;
     program->getEvent(e);
@@ -135,34 +129,32 @@ TEST_F(ProgramTest, AltDigitSelectsTheNumberedWindow) {
     desktop->insert(one);
     desktop->insert(two);
     EXPECT_EQ(desktop->current, two);
-    Event e = key(0x7800);  // Alt+1
+    Event e = Event::key(Key::Alt1);
     program->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_EQ(desktop->current, one);
     // No window 3: the key stays for the rest of the tree.
-    e = key(0x7A00);
+    e = Event::key(Key::Alt3);
     program->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
     EXPECT_EQ(desktop->current, one);
     // Alt+0 is never taken.
     auto* zero = new Window(Rect(0, 0, 20, 8), "zero", 0);
     desktop->insert(zero);
-    e = key(0x8100);
+    e = Event::key(Key::Alt0);
     program->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
 
 TEST_F(ProgramTest, QuitEndsTheMainLoop) {
-    Event q;
-    q.what = EventKind::CommandEvent;
-    q.message.command = Command::Quit;
+    Event q = Event::command(Command::Quit);
     program->putEvent(q);
     program->run();
     EXPECT_EQ(program->endCommand, Command::Quit);
 }
 
 TEST_F(ProgramTest, F10BecomesTheMenuCommandThroughTheStatusLine) {
-    Event f10 = key(0x4400);
+    Event f10 = Event::key(Key::F10);
     program->putEvent(f10);
     Event e;
     program->getEvent(e);

@@ -34,10 +34,10 @@ protected:
     // Contexts 0-9: "~F1~ On", "~F2~ Off" (disabled), F10 without text; 10-20: "~F3~ Other".
     StatusDef* defs() {
         return newStatusDef(0, 9,
-                   newStatusKey("~F1~ On", 0x3B00, cmOn,
-                   newStatusKey("~F2~ Off", 0x3C00, cmOff,
-                   newStatusKey("", 0x4400, cmHidden, nullptr))),
-               newStatusDef(10, 20, newStatusKey("~F3~ Other", 0x3D00, cmOther, nullptr), nullptr));
+                   newStatusKey("~F1~ On", Key::F1, cmOn,
+                   newStatusKey("~F2~ Off", Key::F2, cmOff,
+                   newStatusKey("", Key::F10, cmHidden, nullptr))),
+               newStatusDef(10, 20, newStatusKey("~F3~ Other", Key::F3, cmOther, nullptr), nullptr));
     }
     void makeLine(int width = 80) {
         line = new HintedStatusLine(Rect(0, 29, static_cast<int16_t>(width), 30), defs());
@@ -49,9 +49,7 @@ protected:
         line->update();
     }
     Event key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         line->handleEvent(e);
         return e;
     }
@@ -87,18 +85,18 @@ TEST_F(StatusLineTest, ItemsThatDoNotFitAreSkippedAndNoHintFollows) {
 
 TEST_F(StatusLineTest, KeysOfEnabledItemsBecomeCommands) {
     makeLine();
-    Event e = key(0x3B00);
+    Event e = key(Key::F1);
     EXPECT_EQ(e.what, EventKind::CommandEvent);
     EXPECT_EQ(e.message.command, cmOn);
     // Disabled: the key passes on unchanged.
-    e = key(0x3C00);
+    e = key(Key::F2);
     EXPECT_EQ(e.what, EventKind::KeyDown);
     // An item without text still has its key.
-    e = key(0x4400);
+    e = key(Key::F10);
     EXPECT_EQ(e.what, EventKind::CommandEvent);
     EXPECT_EQ(e.message.command, cmHidden);
     // A key of the other definition does nothing here.
-    e = key(0x3D00);
+    e = key(Key::F3);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
 
@@ -107,10 +105,7 @@ TEST_F(StatusLineTest, PressDragAndReleaseIssuesTheItemUnderThePress) {
     // Pressing on "F1 On", dragging to "F2 Off" (disabled) and releasing: nothing.
     top->mouse(EventKind::MouseMove, 10, 29);
     top->mouse(EventKind::MouseUp, 10, 29);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.buttons = MouseButton::Left;
-    e.mouse.where = Point(2, 29);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(2, 29), MouseButton::Left);
     line->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->pushed.empty());
@@ -157,10 +152,7 @@ TEST_F(StatusLineTest, PressedItemShowsOnTheDisplayAtOnceAndFollowsTheMouse) {
     watching->mouse(EventKind::MouseMove, 3, 29);
     watching->mouse(EventKind::MouseMove, 9, 29);
     watching->mouse(EventKind::MouseUp, 9, 29);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.buttons = MouseButton::Left;
-    e.mouse.where = Point(2, 29);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(2, 29), MouseButton::Left);
     line->handleEvent(e);
 
     ASSERT_EQ(watching->shown.size(), 3u);
@@ -200,7 +192,7 @@ TEST_F(StatusLineTest, StreamRoundTripKeepsTheDefinitions) {
     EXPECT_EQ(copy->defs->max, 9);
     EXPECT_EQ(stringView(copy->defs->items->next->text), "~F2~ Off");
     EXPECT_EQ(copy->defs->items->next->next->text, nullptr);
-    EXPECT_EQ(copy->defs->items->next->next->keyCode, 0x4400);
+    EXPECT_EQ(copy->defs->items->next->next->keyCode, Key::F10);
     EXPECT_EQ(copy->defs->next->min, 10);
     EXPECT_EQ(copy->items, copy->defs->items);
     destroy(copy);

@@ -35,9 +35,7 @@ protected:
         return static_cast<AsciiReport*>(chart->findFirst([](View* v) { return dynamic_cast<AsciiReport*>(v) != nullptr; }));
     }
     Event key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         top->handleEvent(e);
         return e;
     }
@@ -74,7 +72,7 @@ TEST_F(AsciiChartTest, ReportLinesForAAndCharacterTen) {
     EXPECT_EQ(at(), Point(1, 2));
     EXPECT_EQ(report->asciiChar, 65);
     EXPECT_EQ(reportLine(), "  Char: A Decimal:  65 Hex: 41  ");
-    key(0x1C0A);  // Ctrl+Enter: character 10
+    key(Key::CtrlEnter);  // Ctrl+Enter: character 10
     EXPECT_EQ(at(), Point(10, 0));
     EXPECT_EQ(reportLine(), "  Char: \n Decimal:  10 Hex: 0A  ");
 }
@@ -112,7 +110,7 @@ TEST_F(AsciiChartTest, TypedCharactersLandOnTheirCell) {
         EXPECT_EQ(report->asciiChar, c);
     }
     key(Key::End);
-    EXPECT_EQ(key(0x3B00).what, EventKind::Nothing);  // F1: character 0, consumed
+    EXPECT_EQ(key(Key::F1).what, EventKind::Nothing);  // F1: character 0, consumed
     EXPECT_EQ(at(), Point(0, 0));
 }
 
@@ -122,10 +120,7 @@ TEST_F(AsciiChartTest, DraggingFollowsTheMouseAndStopsAtTheLastCellInside) {
     top->mouse(EventKind::MouseMove, 40, 4);  // outside the grid
     top->mouse(EventKind::MouseMove, 12, 15);
     top->mouse(EventKind::MouseUp, 40, 15);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.buttons = MouseButton::Left;
-    e.mouse.where = Point(3, 1);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(3, 1), MouseButton::Left);
     top->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->script.empty());

@@ -35,9 +35,7 @@ protected:
     }
 
     Event key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         top->handleEvent(e);
         return e;
     }
@@ -66,10 +64,7 @@ protected:
         const int x = 5 + (i % 4) * 5 + 2 + 2;
         const int y = 3 + (i / 4) * 2 + 4;
         top->mouse(EventKind::MouseUp, x, y);
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.where = Point(x, y);
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left);
         top->handleEvent(e);
     }
 };
@@ -379,7 +374,7 @@ TEST_F(CalculatorTest, EscAndEnterActOnTheDisplayNotTheDialog) {
     EXPECT_TRUE(top->pushed.empty());  // no Default broadcast put back
     // Every key is consumed, meaningful or not.
     EXPECT_EQ(key('x').what, EventKind::Nothing);
-    EXPECT_EQ(key(0x3B00).what, EventKind::Nothing);  // F1
+    EXPECT_EQ(key(Key::F1).what, EventKind::Nothing);
 }
 
 TEST_F(CalculatorTest, ButtonsHandTheirCharacterToTheDisplay) {

@@ -72,9 +72,7 @@ protected:
         return {-1, -1};
     }
     void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         top->handleEvent(e);
         lastEvent = e;
     }
@@ -232,9 +230,7 @@ TEST_F(CalendarTest, MarksStepByClickAndRepeatWhileHeld) {
 TEST_F(CalendarTest, UnselectedCalendarIgnoresKeysAndMarks) {
     open();
     view->setState(StateFlag::Selected, false);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = '+';
+    Event e = Event::key('+');
     view->handleEvent(e);
     e.what = EventKind::MouseAuto;
     e.mouse.where = Point(17, 2);

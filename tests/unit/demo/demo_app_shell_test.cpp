@@ -112,10 +112,7 @@ TEST_F(DemoAppTest, TileAndCascadeFollowWhatCanBeArranged) {
 
 TEST_F(DemoAppTest, OnlyAPlainLeftPressGetsThrough) {
     for (uint8_t buttons : {MouseButton::Right, MouseButton::Middle, uint8_t(MouseButton::Left | MouseButton::Right)}) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = buttons;
-        e.mouse.where = Point(2, screenHeight - 1);  // on the status line's Alt-X
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(2, screenHeight - 1), buttons);  // on the status line's Alt-X
         app->putEvent(e);
         app->getEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing) << int(buttons);
@@ -132,9 +129,7 @@ TEST_F(DemoAppTest, WindowCommandsOpenTheirWindowsWithTheirHelpContexts) {
                           {Command::OpenCalculator, 4}, {Command::Lines, 0}};
     for (const Case& c : cases) {
         View* before = desktop->first();
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c.command;
+        Event e = Event::command(c.command);
         app->handleEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing) << c.command;
         View* opened = desktop->first();
@@ -147,9 +142,7 @@ TEST_F(DemoAppTest, WindowCommandsOpenTheirWindowsWithTheirHelpContexts) {
 TEST_F(DemoAppTest, ShowClipboardShowsTheHiddenClipboardWindow) {
     ASSERT_NE(clipWindow, nullptr);
     EXPECT_FALSE(clipWindow->state & StateFlag::Visible);
-    Event e;
-    e.what = EventKind::CommandEvent;
-    e.message.command = Command::ShowClip;
+    Event e = Event::command(Command::ShowClip);
     app->handleEvent(e);
     EXPECT_TRUE(clipWindow->state & StateFlag::Visible);
     EXPECT_EQ(desktop->current, clipWindow);

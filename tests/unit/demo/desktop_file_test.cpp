@@ -56,12 +56,10 @@ namespace dos = platform::dos;
 
 // The demonstration with its events from a script. Every time a modal loop asks for an
 // event the screen's rows are noted, so that a test can tell which boxes were shown.
-// Out of script it answers Esc, which ends a message box with Cancel.
-class ScriptedDemo : public DemoApp {
+// Out of script it answers Esc first, which ends a message box with Cancel.
+class ScriptedDemo : public test::Scripted<DemoApp> {
 public:
-    std::deque<Event> script;
     std::vector<std::vector<std::string>> screens;
-    int overruns = 0;
 
     void getEvent(Event& e) override {
         std::vector<std::string> rows;
@@ -71,19 +69,7 @@ public:
             rows.push_back(row);
         }
         screens.push_back(rows);
-        e.clear();
-        if (!script.empty()) {
-            e = script.front();
-            script.pop_front();
-            return;
-        }
-        if (++overruns > 20) {
-            if (View* m = modalView(); m != nullptr && m != this) m->endModal(Command::Cancel);
-            e.what = EventKind::MouseUp;
-            return;
-        }
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = Key::Esc;
+        Scripted::getEvent(e);
     }
 };
 
@@ -199,9 +185,7 @@ protected:
     }
 
     void press(uint16_t keyCode) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = keyCode;
+        Event e = Event::key(keyCode);
         app->handleEvent(e);
     }
     void typeText(const std::string& s) {
@@ -528,10 +512,7 @@ TEST_F(DesktopFileTest, CancellingTheUnsavedEditorsQuestionKeepsTheDesktop) {
     EXPECT_TRUE(desktopCells() == screen) << screenDiff(screenCells(), screen);
 
     // Answering No lets the retrieve go on: the editor closes without saving.
-    Event no;
-    no.what = EventKind::CommandEvent;
-    no.message.command = Command::No;
-    app->script.push_back(no);
+    app->command(Command::No);
     app->screens.clear();
     EXPECT_TRUE(retrieveDesktop());
     ASSERT_EQ(windows().size(), 1u);
@@ -655,7 +636,7 @@ TEST_F(DesktopFileTest, WindowsWithoutAStoredFormAreLeftOut) {
     EXPECT_EQ(first->getTitle(80), "C:\\a.txt");
     EXPECT_EQ(second->getTitle(80), "C:\\b.txt");
     // Alt-2 selects the window numbered 2.
-    press(0x7900);
+    press(Key::Alt2);
     EXPECT_EQ(desktop->current, second);
 }
 

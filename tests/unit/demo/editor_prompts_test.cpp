@@ -169,8 +169,8 @@ TEST_F(EditorPromptsTest, FindDialogExchangesTheRecord) {
 
     // The text typed replaces the selected old one; at most 80 characters fit; Alt-C
     // switches case sensitivity on.
-    program->typeText(std::string(85, 'q'));
-    program->key(0x2E00);  // Alt-C
+    program->type(std::string(85, 'q'));
+    program->key(Key::AltC);
     program->key(Key::Enter);
     EXPECT_EQ(editorDialogCallback(EditorDialogKind::Find, &rec), Command::OK);
     EXPECT_EQ(rec.find.get(), std::string(80, 'q'));
@@ -181,10 +181,10 @@ TEST_F(EditorPromptsTest, FindDialogExchangesTheRecord) {
 // Through an editor: Replace asks with the dialog, then the question for each match.
 TEST_F(EditorPromptsTest, ReplaceThroughTheDialogs) {
     Editor* ed = makeEditor("one two one");
-    program->typeText("one");
+    program->type("one");
     program->key(Key::Tab);
-    program->typeText("1");
-    program->key(0x1300);  // Alt-R: replace all
+    program->type("1");
+    program->key(Key::AltR);  // Alt-R: replace all
     program->key(Key::Enter);
     program->command(Command::Yes);
     program->command(Command::Yes);
@@ -222,7 +222,7 @@ TEST_F(EditorPromptsTest, SavingAnUntitledTextAsksForAName) {
     // Yes, then a name typed into the file dialog: saved and closed.
     program->onGetEvent = nullptr;
     program->command(Command::Yes);
-    program->typeText("SAVED.TXT");
+    program->type("SAVED.TXT");
     program->key(Key::Enter);
     command(w, Command::Close);
     EXPECT_EQ(readFile("SAVED.TXT"), "text");

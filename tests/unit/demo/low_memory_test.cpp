@@ -66,9 +66,7 @@ public:
         }
         ++waits_;
         if (waits_ == 1) {
-            Event e;
-            e.what = EventKind::KeyDown;
-            e.keyDown.keyCode = Key::Esc;
+            Event e = Event::key(Key::Esc);
             putEvent(e);
         } else if (m != this) {
             m->endModal(Command::Cancel);
@@ -213,9 +211,7 @@ protected:
         const std::set<View*> before = desktopViews();
 
         app->inCommand = true;
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c.command;
+        Event e = Event::command(c.command);
         app->putEvent(e);
         // The command, and what it pushes back, as the main loop would take them.
         for (int i = 0; i < 4 && (i == 0 || pendingEvent.what != EventKind::Nothing); ++i) {

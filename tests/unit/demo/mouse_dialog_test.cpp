@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
+#include "support/scripted_top.h"
 #include "views/globals.h"
 #include "views/registration.h"
 #include "views/scroll_bar.h"
@@ -26,23 +27,14 @@ namespace ks {
 namespace {
 
 // A program without desktop whose events are the driver's (keys from the keyboard
-// ring, mouse from the mouse queue); when both are empty the modal view in front is
-// cancelled, so a faulty test cannot hang.
-class DriverProgram : public Program {
-public:
-    int overruns = 0;
-    void getEvent(Event& e) override {
-        if (pendingEvent.what != EventKind::Nothing) {
-            e = pendingEvent;
-            pendingEvent.what = EventKind::Nothing;
-            return;
-        }
+// ring, mouse from the mouse queue), with no script: when both are empty the harness's
+// rule for a script run dry ends the modal view in front, so a faulty test cannot hang.
+class DriverProgram : public test::Scripted<Program> {
+protected:
+    bool liveEvent(Event& e) override {
         getMouseEvent(e);
         if (e.what == EventKind::Nothing) getKeyEvent(e);
-        if (e.what == EventKind::Nothing) {
-            ++overruns;
-            if (modalTopView != nullptr) modalTopView->endModal(Command::Cancel);
-        }
+        return e.what != EventKind::Nothing;
     }
 };
 
@@ -98,9 +90,7 @@ TEST_F(MouseDialogTest, ScrollBarSetsTheDelayLiveAndCancelRestoresIt) {
     EXPECT_EQ(d->current, reinterpret_cast<View*>(d->mouseScrollBar));
     d->mouseScrollBar->setValue(15);
     EXPECT_EQ(doubleDelay, 15);
-    Event e;
-    e.what = EventKind::CommandEvent;
-    e.message.command = Command::Cancel;
+    Event e = Event::command(Command::Cancel);
     d->handleEvent(e);
     EXPECT_EQ(doubleDelay, 8);
     destroy(d);

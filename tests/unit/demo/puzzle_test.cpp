@@ -67,18 +67,13 @@ protected:
         view->repaint();
     }
     Event key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         top->handleEvent(e);
         return e;
     }
     // A click on a view cell (the view is at screen (2, 2)).
     void click(int x, int y) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.where = Point(2 + x, 2 + y);
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(2 + x, 2 + y), MouseButton::Left);
         top->handleEvent(e);
     }
     std::string row(int y) const { return text(2 + y, 2, 20); }

@@ -56,7 +56,7 @@ protected:
     }
 
     void send(uint16_t keyCode) {
-        Event e = keyEvent(keyCode);
+        Event e = Event::key(keyCode);
         dialog->handleEvent(e);
     }
     void click(std::vector<Point> path) {
@@ -188,12 +188,12 @@ TEST_F(ButtonTest, HotKeyAndSpacePressTheButton) {
     const Case cases[] = {
         {"Alt+letter", altKeyCode('K'), false, false, true},
         {"Alt+letter before a focused view takes it", altKeyCode('K'), true, false, true},
-        {"plain letter after the focused view", 0x256B, false, false, true},
-        {"plain upper-case letter", 0x254B, false, false, true},
-        {"plain letter taken by the focused view", 0x256B, true, false, false},
-        {"another letter", 0x1E61, false, false, false},
-        {"Space on the focused button", 0x3920, false, true, true},
-        {"Space elsewhere", 0x3920, false, false, false},
+        {"plain letter after the focused view", Key::letter('k'), false, false, true},
+        {"plain upper-case letter", Key::letter('K'), false, false, true},
+        {"plain letter taken by the focused view", Key::letter('k'), true, false, false},
+        {"another letter", Key::letter('a'), false, false, false},
+        {"Space on the focused button", Key::Space, false, true, true},
+        {"Space elsewhere", Key::Space, false, false, false},
     };
     Button* b = add(Rect(2, 2, 14, 4), "O~K~", Command::OK);
     for (const Case& c : cases) {
@@ -204,7 +204,7 @@ TEST_F(ButtonTest, HotKeyAndSpacePressTheButton) {
             b->select();
         else
             sink->select();
-        Event e = keyEvent(c.key);
+        Event e = Event::key(c.key);
         dialog->handleEvent(e);
         EXPECT_EQ(posted(Command::OK, b), c.pressed);
         if (c.pressed) {
@@ -215,11 +215,11 @@ TEST_F(ButtonTest, HotKeyAndSpacePressTheButton) {
 
 TEST_F(ButtonTest, TitleWithoutHotKeyAnswersNoLetter) {
     Button* b = add(Rect(2, 2, 14, 4), "Cancel", Command::Cancel);
-    send(0x2E63);            // 'c'
+    send(Key::letter('c'));
     send(altKeyCode('C'));   // Alt+C
     EXPECT_FALSE(top->pending.has_value());
     b->select();
-    send(0x3920);
+    send(Key::Space);
     EXPECT_TRUE(posted(Command::Cancel, b));
 }
 

@@ -25,15 +25,11 @@ protected:
         registerControlTypes();
     }
     static void send(View* v, uint16_t keyCode) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = keyCode;
+        Event e = Event::key(keyCode);
         v->handleEvent(e);
     }
     static bool consumed(View* v, uint16_t keyCode) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = keyCode;
+        Event e = Event::key(keyCode);
         v->handleEvent(e);
         return e.what == EventKind::Nothing;
     }
@@ -89,7 +85,7 @@ TEST_F(ClusterTest, ArrowKeysWrapSkipDisabledAndRadioValueFollows) {
     r->setButtonState((1u << 1) | (1u << 2), false);
     send(r, Key::Down);
     EXPECT_EQ(r->sel, 3);
-    send(r, 0x1205);  // Ctrl+E: Up
+    send(r, Key::CtrlE);  // Ctrl+E: Up
     EXPECT_EQ(r->sel, 0);
     // All disabled: nothing moves and the cluster is no longer selectable.
     r->setButtonState(0x7F, false);
@@ -117,7 +113,7 @@ TEST_F(ClusterTest, HotKeysAndSpacePress) {
     top->insert(c);
     top->insert(other);
     // Alt+B reaches an unfocused cluster: it takes the focus and presses the item.
-    EXPECT_TRUE(consumed(c, 0x3000));
+    EXPECT_TRUE(consumed(c, Key::AltB));
     EXPECT_TRUE(c->hasState(StateFlag::Focused));
     EXPECT_EQ(c->sel, 1);
     EXPECT_EQ(c->value, 2u);
@@ -132,7 +128,7 @@ TEST_F(ClusterTest, HotKeysAndSpacePress) {
     EXPECT_EQ(c->value, 4u);
     // A disabled item's hot key passes on and changes nothing.
     c->setButtonState(1u, false);
-    EXPECT_FALSE(consumed(c, 0x1E00));  // Alt+A
+    EXPECT_FALSE(consumed(c, Key::AltA));
     EXPECT_EQ(c->value, 4u);
     // A plain letter does not reach an unfocused cluster outside the post-process phase.
     other->focus();
@@ -145,10 +141,7 @@ TEST_F(ClusterTest, MouseReleaseOverAnotherItemPressesNothing) {
     top->insert(c);
     top->mouse(EventKind::MouseMove, 3, 3);
     top->mouse(EventKind::MouseUp, 3, 3);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.buttons = MouseButton::Left;
-    e.mouse.where = Point(3, 2);  // item 1
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(3, 2), MouseButton::Left);  // item 1
     c->handleEvent(e);
     EXPECT_EQ(c->sel, 1);
     EXPECT_EQ(c->value, 0u);

@@ -132,7 +132,7 @@ TEST_F(DialogTest, NonModalDialogPassesItsCommandsOn) {
     auto* d = new Dialog(Rect(0, 0, 30, 8), "Modeless");
     top->insert(d);
 
-    Event e = keyEvent(Key::Esc);
+    Event e = Event::key(Key::Esc);
     d->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     ASSERT_TRUE(top->pending.has_value());
@@ -140,16 +140,14 @@ TEST_F(DialogTest, NonModalDialogPassesItsCommandsOn) {
     EXPECT_EQ(top->pending->message.command, Command::Cancel);
     EXPECT_EQ(top->pending->message.infoPtr, nullptr);
 
-    e = keyEvent(Key::Enter);
+    e = Event::key(Key::Enter);
     d->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_EQ(top->pending->what, EventKind::BroadcastEvent);
     EXPECT_EQ(top->pending->message.command, Command::Default);
 
     for (uint16_t c : {Command::OK, Command::Cancel, Command::Yes, Command::No}) {
-        Event cmd;
-        cmd.what = EventKind::CommandEvent;
-        cmd.message.command = c;
+        Event cmd = Event::command(c);
         d->handleEvent(cmd);
         EXPECT_EQ(cmd.what, EventKind::CommandEvent) << c;
         EXPECT_EQ(d->endCommand, 0);

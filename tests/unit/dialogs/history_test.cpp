@@ -43,9 +43,7 @@ protected:
         line->focus();
     }
     void press(uint16_t keyCode, View* v) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = keyCode;
+        Event e = Event::key(keyCode);
         v->handleEvent(e);
     }
 };
@@ -95,10 +93,7 @@ TEST_F(HistoryTest, EscLeavesTheLineButTheTextIsRecorded) {
     line->setText("typed");
     top->key(Key::Esc);
     // A click on the button opens the list too.
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.buttons = MouseButton::Left;
-    e.mouse.where = button->toGlobal(Point(1, 0));
+    Event e = Event::mouseAt(EventKind::MouseDown, button->toGlobal(Point(1, 0)), MouseButton::Left);
     button->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_EQ(line->text(), "typed");
@@ -112,9 +107,7 @@ TEST_F(HistoryTest, DownKeyOnlyWhileTheLineIsFocused) {
     win->insert(other);
     other->focus();
     line->setText("x");
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = Key::Down;
+    Event e = Event::key(Key::Down);
     button->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
     EXPECT_EQ(historyCount(7), 0);

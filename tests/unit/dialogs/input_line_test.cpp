@@ -34,9 +34,7 @@ protected:
         return line;
     }
     void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         line->handleEvent(e);
     }
     void type(const std::string& s) {
@@ -49,11 +47,7 @@ protected:
     }
     // Sends a mouse press at a column of the line (row 1) and lets the script follow.
     void press(int col, bool doubleClick = false) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.doubleClick = doubleClick ? 1 : 0;
-        e.mouse.where = Point(2 + col, 1);
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(2 + col, 1), MouseButton::Left, doubleClick);
         line->handleEvent(e);
     }
     std::string shown() { return text(1, 2, 2 + line->size.x); }
@@ -127,7 +121,7 @@ TEST_F(InputLineTest, ShiftSelectionExtendsFromTheAnchor) {
     EXPECT_EQ(attr(8, 1), test::appAttr(0x13));
     // A shifted keypad key (Shift+4 gives '4' with the Left scan code) moves as Left.
     key(Key::End);
-    shifted(0x4B34);
+    shifted(Key::Keypad4);
     EXPECT_EQ(line->text(), "hello world");
     EXPECT_EQ(line->selStart, 10);
     EXPECT_EQ(line->selEnd, 11);
@@ -144,20 +138,18 @@ TEST_F(InputLineTest, EditingKeys) {
     key(Key::Home);
     key(Key::Del);
     EXPECT_EQ(line->text(), "bcde");
-    key(0x1F13);  // Ctrl+S stands for Left; at 0 nothing moves but the key is used
+    key(Key::CtrlS);  // Ctrl+S stands for Left; at 0 nothing moves but the key is used
     EXPECT_EQ(line->curPos, 0);
-    key(0x2004);  // Ctrl+D: Right
+    key(Key::CtrlD);  // Ctrl+D: Right
     EXPECT_EQ(line->curPos, 1);
     shifted(Key::End);
     key(Key::Del);  // deletes the selection
     EXPECT_EQ(line->text(), "b");
-    key(0x1519);  // Ctrl+Y empties
+    key(Key::CtrlY);  // Ctrl+Y empties
     EXPECT_EQ(line->text(), "");
     EXPECT_EQ(line->curPos, 0);
     // Keys the line does not use stay in the event.
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = Key::Enter;
+    Event e = Event::key(Key::Enter);
     line->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
@@ -174,9 +166,9 @@ TEST_F(InputLineTest, TypedCharactersBelowSpaceAreInserted) {
     EXPECT_EQ(line->text(), "ab\x15\x14\x13\x19");
     EXPECT_EQ(line->curPos, 6);
     EXPECT_EQ(shown().substr(1, 6), "ab\x15\x14\x13\x19");  // drawn as the glyphs
-    key(0x1F13);  // Ctrl+S: Left
+    key(Key::CtrlS);  // Ctrl+S: Left
     EXPECT_EQ(line->curPos, 5);
-    key(0x1519);  // Ctrl+Y empties
+    key(Key::CtrlY);  // Ctrl+Y empties
     EXPECT_EQ(line->text(), "");
 }
 

@@ -72,10 +72,10 @@ TEST_F(LabelTest, ClickAndHotKeysFocusTheLink) {
     };
     const Case cases[] = {
         {"click", mouseDownAt(4, 2), false, true},
-        {"Alt+letter", keyEvent(altKeyCode('N')), true, true},
-        {"plain letter after the focused view", keyEvent(0x316E), false, true},
-        {"plain letter taken by the focused view", keyEvent(0x316E), true, false},
-        {"another Alt+letter", keyEvent(altKeyCode('M')), false, false},
+        {"Alt+letter", Event::key(altKeyCode('N')), true, true},
+        {"plain letter after the focused view", Event::key(Key::letter('n')), false, true},
+        {"plain letter taken by the focused view", Event::key(Key::letter('n')), true, false},
+        {"another Alt+letter", Event::key(altKeyCode('M')), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST_F(LabelTest, ClickAndHotKeysFocusTheLink) {
 
 TEST_F(LabelTest, UnselectableLinkSwallowsHotKeyAndClicks) {
     named->options &= static_cast<uint16_t>(~Option::Selectable);
-    for (Event e : {keyEvent(altKeyCode('N')), keyEvent(0x316E), mouseDownAt(4, 2)}) {
+    for (Event e : {Event::key(altKeyCode('N')), Event::key(Key::letter('n')), mouseDownAt(4, 2)}) {
         dialog->handleEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing);
         EXPECT_EQ(e.message.infoPtr, label);
@@ -106,7 +106,7 @@ TEST_F(LabelTest, LabelWithoutLinkOrHotKey) {
     auto* plain = new Label(Rect(2, 6, 10, 7), "Plain", nullptr);
     dialog->insert(plain);
     other->select();
-    Event e = keyEvent(0x1970);  // 'p': no hot key, so not taken
+    Event e = Event::key(Key::letter('p'));  // 'p': no hot key, so not taken
     dialog->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
     e = mouseDownAt(3, 6);

@@ -37,48 +37,17 @@ struct BoxSeen {
     std::vector<std::string> screen;  // the screen rows
 };
 
-// The real program with its desktop; events come from a script instead of the driver,
-// after the program's one pushed-back event.
-class ScriptedProgram : public Program {
+// The real program with its desktop, its events from a script; the box in front is
+// noted when its modal run first asks for an event.
+class ScriptedProgram : public test::Scripted<Program> {
 public:
-    std::deque<Event> script;
-    int overruns = 0;
     BoxSeen box;
 
     ScriptedProgram() { initProgram(); }
 
     void getEvent(Event& e) override {
         if (!box.seen) look();
-        if (pendingEvent.what != EventKind::Nothing) {
-            e = pendingEvent;
-            pendingEvent.what = EventKind::Nothing;
-            return;
-        }
-        if (!script.empty()) {
-            e = script.front();
-            script.pop_front();
-            return;
-        }
-        ++overruns;  // out of script: end the box so that a faulty test cannot hang
-        e.clear();
-        e.what = EventKind::MouseUp;
-        if (modalTopView != nullptr) modalTopView->endModal(Command::Cancel);
-    }
-
-    void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        script.push_back(e);
-    }
-    void click(int x, int y) {
-        for (uint16_t what : {EventKind::MouseDown, EventKind::MouseUp}) {
-            Event e;
-            e.what = what;
-            e.mouse.buttons = what == EventKind::MouseDown ? MouseButton::Left : 0;
-            e.mouse.where = Point(x, y);
-            script.push_back(e);
-        }
+        Scripted::getEvent(e);
     }
 
 private:
@@ -104,17 +73,14 @@ private:
     }
 };
 
-class MessageBoxTest : public testing::Test {
+class MessageBoxTest : public test::ScreenTest {
 protected:
     ScriptedProgram* program = nullptr;
 
     void SetUp() override {
-        dialog_test::ensureDialogScreen();
+        test::ensureScreen();
         dialog_test::ensureDialogTypes();
-        commandSet = CommandSet::all();
-        for (uint16_t c : {Command::Close, Command::Zoom, Command::Resize, Command::Next, Command::Prev})
-            commandSet.disableCmd(c);
-        modalTopView = nullptr;
+        startCommands();
         pendingEvent = Event{};
         program = new ScriptedProgram;
         ASSERT_EQ(application, program);
@@ -179,7 +145,7 @@ TEST_F(MessageBoxTest, AnswersAreTheCommandsOfTheButtons) {
         {"Esc", {Key::Esc}, {0, 0}, Command::Cancel},
         {"Enter on the first button", {Key::Enter}, {0, 0}, Command::Yes},
         {"Alt+N", {altKeyCode('N')}, {0, 0}, Command::No},
-        {"plain letter", {0x316E}, {0, 0}, Command::No},
+        {"plain letter", {Key::letter('n')}, {0, 0}, Command::No},
         {"Tab to the next button, then Enter", {Key::Tab, Key::Enter}, {0, 0}, Command::No},
         {"click on Cancel", {}, {50, 16}, Command::Cancel},
         {"close icon", {}, {23, 10}, Command::Cancel},
@@ -195,7 +161,7 @@ TEST_F(MessageBoxTest, AnswersAreTheCommandsOfTheButtons) {
 
 TEST_F(MessageBoxTest, BoxWithoutButtonsEndsOnlyByEscOrCloseIcon) {
     program->key(Key::Enter);
-    program->key(0x1579);  // 'y'
+    program->key(Key::letter('y'));
     program->key(Key::Esc);
     EXPECT_EQ(messageBox("No buttons here", MessageBoxFlag::Error), Command::Cancel);
     expectBoxGone();

@@ -48,7 +48,7 @@ TEST_F(KeyboardTest, HookAddsTheMissingCodes) {
         {0x53, true, Shift::Ctrl | Shift::LeftShift, Key::CtrlDel},  // the first entry that fits
         {0x0E, false, Shift::Alt, Key::AltBackspace},
         {0x53, true, 0, Key::Del},  // plain keys as the service gives them
-        {0x39, false, 0, 0x3920},
+        {0x39, false, 0, Key::Space},
         {0x0E, false, 0, Key::Backspace},
     };
     for (const Case& c : cases) {
@@ -90,10 +90,10 @@ TEST_F(KeyboardTest, EmptyBufferGivesNothingWithZeroFields) {
     getKeyEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_EQ(e.mouse.buttons, 0);
-    kb::storeKey(0x1E61);
+    kb::storeKey(Key::letter('a'));
     getKeyEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
-    EXPECT_EQ(e.keyDown.keyCode, 0x1E61);
+    EXPECT_EQ(e.keyDown.keyCode, Key::letter('a'));
     EXPECT_EQ(e.keyDown.charCode(), 'a');
     EXPECT_EQ(e.keyDown.scanCode(), 0x1E);
 }

@@ -263,9 +263,7 @@ TEST_F(MouseTest, NothingWithoutTheHandler) {
     doneEvents();
     EXPECT_FALSE(eventsInstalled());
     mouse(20, 20, svc::MouseButtons::Left);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = 0x1234;
+    Event e = Event::key(0x1234);
     getMouseEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_EQ(e.keyDown.keyCode, 0);

@@ -58,10 +58,10 @@ void InvariantTest::randomSession(bool lf, uint32_t seed) {
     first->editor->insertText(start.data(), static_cast<uint32_t>(start.size()), false);
     const uint16_t moves[] = {Key::Left,     Key::Right,     Key::Up,    Key::Down,  Key::Home,
                               Key::End,      Key::PgUp,      Key::PgDn,  Key::CtrlLeft, Key::CtrlRight,
-                              0x8400 /* Ctrl-PgUp */, 0x7600 /* Ctrl-PgDn */};
-    const uint16_t edits[] = {Key::Backspace, Key::Del,      0x1519 /* Ctrl-Y */, 0x1414 /* Ctrl-T */,
+                              Key::CtrlPgUp /* Ctrl-PgUp */, Key::CtrlPgDn /* Ctrl-PgDn */};
+    const uint16_t edits[] = {Key::Backspace, Key::Del,      Key::CtrlY /* Ctrl-Y */, Key::CtrlT /* Ctrl-T */,
                               Key::ShiftDel,  Key::CtrlIns,  Key::ShiftIns,       Key::ShiftIns,
-                              Key::CtrlDel,   0x1615 /* Ctrl-U */, Key::Tab};
+                              Key::CtrlDel,   Key::CtrlU /* Ctrl-U */, Key::Tab};
     for (int step = 0; step < 6000; ++step) {
         EditWindow* w = (rng() % 8 == 0) ? second : first;
         w->select();

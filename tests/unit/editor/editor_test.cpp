@@ -237,9 +237,7 @@ TEST_F(EditorTest, TypingReplacesTheSelectionAndTabIsTyped) {
     key(ed, Key::Tab);
     EXPECT_EQ(ed->text(), "a\tf");
     EXPECT_EQ(ed->curPos.x, 8);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = 0x2D00;  // Alt-X: not the editor's
+    Event e = Event::key(Key::AltX);  // Alt-X: not the editor's
     ed->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
@@ -249,38 +247,36 @@ TEST_F(EditorTest, TypingReplacesTheSelectionAndTabIsTyped) {
 TEST_F(EditorTest, PrefixKeysAndUnlistedSecondKeys) {
     Editor* ed = makeEditor("abc");
     // Ctrl-K then an unlisted key: the key is ordinary input, and the prefix is gone.
-    key(ed, 0x250B);
+    key(ed, Key::CtrlK);
     EXPECT_EQ(ed->keyState, 2);
-    key(ed, 0x2D78);  // 'x'
+    key(ed, Key::letter('x'));  // 'x'
     EXPECT_EQ(ed->text(), "xabc");
     EXPECT_EQ(ed->keyState, 0);
     // Ctrl-Q then 'f', and Ctrl-Q then Ctrl-F, both ask the Find dialog.
-    key(ed, 0x1011);
-    key(ed, 0x2166);
+    key(ed, Key::CtrlQ);
+    key(ed, Key::letter('f'));
     EXPECT_EQ(dialogs.count(EditorDialogKind::Find), 1);
-    key(ed, 0x1011);
-    key(ed, 0x2106);
+    key(ed, Key::CtrlQ);
+    key(ed, Key::CtrlF);
     EXPECT_EQ(dialogs.count(EditorDialogKind::Find), 2);
     // Ctrl-K Ctrl-B starts a selection that cursor moves extend; Ctrl-K H hides it.
-    key(ed, 0x250B);
-    key(ed, 0x3002);
+    key(ed, Key::CtrlK);
+    key(ed, Key::CtrlB);
     EXPECT_TRUE(ed->selecting);
     key(ed, Key::Right);
     key(ed, Key::Right);
     EXPECT_EQ(ed->selStart, 1);
     EXPECT_EQ(ed->selEnd, 3);
-    key(ed, 0x250B);
-    key(ed, 0x2368);
+    key(ed, Key::CtrlK);
+    key(ed, Key::letter('h'));
     EXPECT_FALSE(ed->hasSelection());
     EXPECT_FALSE(ed->selecting);
     // Ctrl-Q then an unlisted control key passes it on unchanged.
-    key(ed, 0x1011);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = 0x1205;  // Ctrl-E would be LineUp without the prefix
+    key(ed, Key::CtrlQ);
+    Event e = Event::key(Key::CtrlE);  // Ctrl-E would be LineUp without the prefix
     ed->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
-    EXPECT_EQ(e.keyDown.keyCode, 0x1205);
+    EXPECT_EQ(e.keyDown.keyCode, Key::CtrlE);
 }
 
 // A typed character whose code page value is below 0x20 is text; the Ctrl key with the
@@ -294,7 +290,7 @@ TEST_F(EditorTest, TypedCharactersBelowSpaceAreInsertedNotCommands) {
     EXPECT_EQ(ed->text(), "a\x15\x14\x13" "b");
     EXPECT_EQ(ed->curPtr, 4);
     // After a prefix the typed character is still text, and the prefix is gone.
-    key(ed, 0x250B);  // Ctrl+K
+    key(ed, Key::CtrlK);
     key(ed, 0x0002);  // a typed dark smiley, not Ctrl+K Ctrl+B
     EXPECT_EQ(ed->text(), "a\x15\x14\x13\x02" "b");
     EXPECT_FALSE(ed->selecting);
@@ -303,10 +299,10 @@ TEST_F(EditorTest, TypedCharactersBelowSpaceAreInsertedNotCommands) {
     key(ed, 0x000D);
     EXPECT_EQ(ed->text(), "a\x15\x14\x13\x02\r\nb");
     // The real Ctrl keys: Ctrl+U undoes the typing, Ctrl+T deletes a word.
-    key(ed, 0x1615);
+    key(ed, Key::CtrlU);
     EXPECT_EQ(ed->text(), "ab");
     key(ed, Key::Home);
-    key(ed, 0x1414);
+    key(ed, Key::CtrlT);
     EXPECT_EQ(ed->text(), "");
 }
 
@@ -314,9 +310,9 @@ TEST_F(EditorTest, KeyTablesMatchByCharacterAndScanCode) {
     EXPECT_EQ(scanKeyMap(firstKeys, Key::Backspace), Command::BackSpace);  // entry 0x0008
     EXPECT_EQ(scanKeyMap(firstKeys, Key::Enter), Command::NewLine);
     EXPECT_EQ(scanKeyMap(firstKeys, Key::Left), Command::CharLeft);
-    EXPECT_EQ(scanKeyMap(firstKeys, 0x4B34), 0);  // keypad '4' types a digit
+    EXPECT_EQ(scanKeyMap(firstKeys, Key::Keypad4), 0);  // keypad '4' types a digit
     EXPECT_EQ(scanKeyMap(firstKeys, Key::ShiftDel), ShellCommand::Cut);
-    EXPECT_EQ(scanKeyMap(firstKeys, 0x1011), 0xFF01);
+    EXPECT_EQ(scanKeyMap(firstKeys, Key::CtrlQ), 0xFF01);
     EXPECT_EQ(scanKeyMap(quickKeys, 0x1041), Command::Replace);
     EXPECT_EQ(scanKeyMap(blockKeys, 0x2559), ShellCommand::Cut);
     EXPECT_EQ(firstKeys[0], 37);
@@ -326,7 +322,7 @@ TEST_F(EditorTest, KeyTablesMatchByCharacterAndScanCode) {
 TEST_F(EditorTest, ShiftedKeypadSelects) {
     Editor* ed = makeEditor("abc");
     platform::keyboard::setShiftState(0x02);
-    key(ed, 0x4D36);  // keypad 6 with Shift
+    key(ed, Key::Keypad6);  // keypad 6 with Shift
     EXPECT_EQ(ed->text(), "abc");
     EXPECT_EQ(ed->selectedText(), "a");
 }
@@ -744,11 +740,7 @@ protected:
         return p;
     }
     void press(int x, int y, bool doubleClick = false) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.doubleClick = doubleClick ? 1 : 0;
-        e.mouse.where = Point(x, y);
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left, doubleClick);
         ed->handleEvent(e);
     }
 };

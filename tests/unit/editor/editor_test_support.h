@@ -33,6 +33,7 @@
 #include "foundation/type_ids.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "support/scripted_top.h"
 #include "views/globals.h"
 #include "views/registration.h"
 #include "views/window.h"
@@ -47,72 +48,18 @@ inline void ensureMachine() {
     ready = true;
     maxHeapSize = 0x2000;
     initMemory();
-    if (screenBuffer == nullptr) {
-        std::string error;
-        ASSERT_TRUE(openScreen(error)) << error;
-    }
+    test::ensureScreen();
     if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
     if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
     if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
     if (findRegistration(TypeId::Editor) == nullptr) registerEditorTypes();
 }
 
-// The program at the top of the tree: a desktop and nothing else; events come from the
-// script, a pushed-back one first. Out of script it releases the mouse and ends any
-// modal loop but its own, so that a faulty test fails instead of hanging.
-class ScriptedProgram : public Program {
+// The program at the top of the tree, a desktop and nothing else, its events from a
+// script.
+class ScriptedProgram : public test::Scripted<Program> {
 public:
-    std::deque<Event> script;
-    std::optional<Event> pending;
-    int overruns = 0;
-    // Called each time an event is asked for, before it is taken: a modal loop is then
-    // running and drawn, so a test can look at the screen.
-    std::function<void()> onGetEvent;
-
     ScriptedProgram() { initProgram(); }
-
-    void getEvent(Event& e) override {
-        if (onGetEvent) onGetEvent();
-        if (pending) {
-            e = *pending;
-            pending.reset();
-            return;
-        }
-        if (!script.empty()) {
-            e = script.front();
-            script.pop_front();
-            return;
-        }
-        ++overruns;
-        e.clear();
-        e.what = EventKind::MouseUp;
-        if (View* m = modalView(); m != nullptr && m != this) m->endModal(Command::Cancel);
-    }
-    void putEvent(Event& e) override { pending = e; }
-
-    void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        script.push_back(e);
-    }
-    void typeText(std::string_view s) {
-        for (char c : s) key(static_cast<uint8_t>(c));
-    }
-    void command(uint16_t c) {
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c;
-        script.push_back(e);
-    }
-    void mouse(uint16_t what, int x, int y, bool doubleClick = false) {
-        Event e;
-        e.what = what;
-        e.mouse.buttons = what == EventKind::MouseUp ? 0 : MouseButton::Left;
-        e.mouse.doubleClick = doubleClick ? 1 : 0;
-        e.mouse.where = Point(x, y);
-        script.push_back(e);
-    }
 };
 
 // What an editor asked of the hook.
@@ -194,7 +141,7 @@ public:
     }
 };
 
-class EditorTest : public testing::Test {
+class EditorTest : public test::ScreenTest {
 protected:
     ScriptedProgram* program = nullptr;
     DialogScript dialogs;
@@ -203,11 +150,7 @@ protected:
     void SetUp() override {
         ensureMachine();
         clearScreen();
-        commandSet = CommandSet::all();
-        for (uint16_t c : {Command::Close, Command::Zoom, Command::Resize, Command::Next, Command::Prev})
-            commandSet.disableCmd(c);
-        commandSetChanged = false;
-        modalTopView = nullptr;
+        startCommands();
         platform::keyboard::setShiftState(0);
         clipboard = nullptr;
         editorFlags = EditorFlag::BackupFiles | EditorFlag::PromptOnReplace;
@@ -262,18 +205,14 @@ protected:
 
     // Hands a key to the editor as the focused view gets it.
     static void key(Editor* ed, uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         ed->handleEvent(e);
     }
     static void type(Editor* ed, std::string_view s) {
         for (char c : s) key(ed, static_cast<uint8_t>(c));
     }
     static bool command(View* v, uint16_t c) {
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c;
+        Event e = Event::command(c);
         v->handleEvent(e);
         return e.what == EventKind::Nothing;
     }
@@ -290,17 +229,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
 
-    static void clearScreen() {
-        for (int i = 0; i < screenWidth * screenHeight; ++i) screenBuffer[i] = 0x0700;
-    }
-    static Cell cell(int x, int y) { return screenBuffer[y * screenWidth + x]; }
-    static uint8_t ch(int x, int y) { return cellChar(cell(x, y)); }
-    static uint8_t attr(int x, int y) { return cellAttr(cell(x, y)); }
-    static std::string text(int y, int x1, int x2) {
-        std::string s;
-        for (int x = x1; x < x2; ++x) s += static_cast<char>(ch(x, y));
-        return s;
-    }
 };
 
 }  // namespace ks::editor_test

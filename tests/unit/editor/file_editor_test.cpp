@@ -673,9 +673,7 @@ TEST_F(EditorTest, MemoExchangesItsTextAndLeavesTabToTheDialog) {
     EXPECT_FALSE(memo->modified);
     memo->setCurPtr(5, 0);
     type(memo, "d");
-    Event tab;
-    tab.what = EventKind::KeyDown;
-    tab.keyDown.keyCode = Key::Tab;
+    Event tab = Event::key(Key::Tab);
     memo->handleEvent(tab);
     EXPECT_EQ(tab.what, EventKind::KeyDown);
     EXPECT_EQ(memo->text(), "ab\r\ncd");

@@ -58,15 +58,11 @@ private:
 // The top group reads keys from the keyboard buffer as the driver does, so that a key
 // a looping step left waiting reaches the dialog next.
 class KeyboardTop : public test::TopGroup {
-public:
-    void getEvent(Event& e) override {
-        if (pushed.empty() && kb::keyPressed()) {
-            e.clear();
-            e.what = EventKind::KeyDown;
-            e.keyDown.keyCode = kb::readKey();
-            return;
-        }
-        TopGroup::getEvent(e);
+protected:
+    bool liveEvent(Event& e) override {
+        if (!kb::keyPressed()) return false;
+        e = Event::key(kb::readKey());
+        return true;
     }
 };
 

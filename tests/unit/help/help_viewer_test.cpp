@@ -103,18 +103,12 @@ protected:
     }
 
     void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         top->handleEvent(e);
     }
     // A press of the left button on viewer cell (col, r); answers the event afterwards.
     Event click(int col, int r, bool twice) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.doubleClick = twice ? 1 : 0;
-        e.mouse.where = viewerOrigin() + Point(col, r);
+        Event e = Event::mouseAt(EventKind::MouseDown, viewerOrigin() + Point(col, r), MouseButton::Left, twice);
         viewer->handleEvent(e);
         return e;
     }
@@ -143,9 +137,7 @@ TEST_F(HelpViewerTest, TopicWithoutCrossReferencesIgnoresTabShiftTabAndEnter) {
     open(3);
     const std::string before = row(0) + row(1);
     for (uint16_t k : {Key::Tab, Key::ShiftTab, Key::Enter}) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = k;
+        Event e = Event::key(k);
         top->handleEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing) << "key " << k << " is taken";
         EXPECT_EQ(viewer->selected, 1);
@@ -257,9 +249,7 @@ TEST_F(HelpViewerTest, EnterFollowsTheSelectedReferenceFromTheTop) {
 
 TEST_F(HelpViewerTest, OtherKeysGoToTheScrollBars) {
     open(1);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = 0x1E61;  // a
+    Event e = Event::key(Key::letter('a'));
     top->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 

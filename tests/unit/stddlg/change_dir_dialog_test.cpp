@@ -43,9 +43,7 @@ protected:
         return v;
     }
     void command(uint16_t c) {
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c;
+        Event e = Event::command(c);
         dlg->handleEvent(e);
     }
 };
@@ -89,9 +87,7 @@ TEST_F(ChangeDirTest, RootAndDriveList) {
     EXPECT_EQ(dlg->current, reinterpret_cast<View*>(dlg->dirList));
     // A drive that is not ready is refused and nothing changes.
     dlg->dirList->focusItem(1);
-    Event e;
-    e.what = EventKind::CommandEvent;
-    e.message.command = Command::ChangeDir;
+    Event e = Event::command(Command::ChangeDir);
     dlg->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::CommandEvent);
     EXPECT_EQ(dlg->dirList->range, 4);
@@ -159,7 +155,7 @@ TEST_F(ChangeDirTest, RunsModallyAndChdirButtonIsDefaultInTheTree) {
     app->key(Key::Tab);
     app->key(Key::Down);
     app->key(Key::Enter);
-    app->key(0x2500);  // Alt+K
+    app->key(Key::AltK);
     const uint16_t result = app->runModal(dlg);
     EXPECT_EQ(result, Command::OK);
     EXPECT_EQ(app->overruns, 0);

@@ -47,7 +47,7 @@ TEST_F(ColorDialogTest, GridsWrapWithTheirKeys) {
         {&fore, 15, Key::Right, 0}, {&fore, 15, Key::Down, 0}, {&fore, 13, Key::Down, 2}, {&fore, 2, Key::Up, 13},
         {&fore, 0, Key::Left, 15},  {&fore, 0, Key::Up, 15},   {&fore, 5, Key::Down, 9},  {&fore, 9, Key::Up, 5},
         {&back, 7, Key::Right, 0},  {&back, 7, Key::Down, 0},  {&back, 1, Key::Up, 4},    {&back, 0, Key::Left, 7},
-        {&back, 2, Key::Down, 6},   {&back, 6, 0x2004, 7},  // Ctrl+D stands for Right
+        {&back, 2, Key::Down, 6},   {&back, 6, Key::CtrlD, 7},  // Ctrl+D stands for Right
     };
     for (const Case& c : cases) {
         c.sel->color = c.from;
@@ -73,7 +73,7 @@ TEST_F(ColorDialogTest, GridAndSampleDrawing) {
     // The sample repeats its text; a zero byte shows in the error attribute.
     uint8_t byte = 0;
     sample->setColor(&byte);
-    EXPECT_EQ(row(8, 2, 14), "Text Text Te");
+    EXPECT_EQ(text(8, 2, 14), "Text Text Te");
     EXPECT_EQ(cellAttr(cell(2, 8)), 0xCF);
     byte = 0x1E;
     sample->repaint();

@@ -56,7 +56,7 @@ TEST_F(FileDialogTest, ListsFilesThenDirectoriesThenParentLast) {
     EXPECT_EQ(dlg->fileName->text(), "*.*");
     EXPECT_EQ(std::string(pane()->searchRecord.nameView()), "A.TXT");
     const Point p = pane()->toGlobal(Point(1, 0));
-    EXPECT_EQ(row(p.y, p.x, p.x + 11), "C:\\work\\*.*");
+    EXPECT_EQ(text(p.y, p.x, p.x + 11), "C:\\work\\*.*");
     destroy(dlg);
 
     // At a drive root there is no "..".
@@ -192,7 +192,7 @@ TEST_F(FileDialogTest, InfoPaneShowsSizeDateAndTwelveHourTime) {
     dlg->fileList->focusItem(1);
     EXPECT_EQ(FileInfoPane::infoLine(p->searchRecord), " late.txt     5         Mar  5, 2024   1:05pm");
     const Point at = p->toGlobal(Point(0, 1));
-    EXPECT_EQ(row(at.y, at.x, at.x + 45), " late.txt     5         Mar  5, 2024   1:05pm");
+    EXPECT_EQ(text(at.y, at.x, at.x + 45), " late.txt     5         Mar  5, 2024   1:05pm");
     dlg->fileList->focusItem(2);
     EXPECT_EQ(FileInfoPane::infoLine(p->searchRecord), " folder       Directory Jul 14, 2021  12:00pm");
     // The made-up parent of a directory without a real ".." is dated 1 January 1980.
@@ -215,16 +215,16 @@ TEST_F(FileDialogTest, InfoPaneShowsThePatternAndNoEntryWhenNothingIsFound) {
     open();
     FileInfoPane* p = pane();
     const Point at = p->toGlobal(Point(0, 0));
-    ASSERT_EQ(row(at.y + 1, at.x, at.x + 8), " a.txt  ");
+    ASSERT_EQ(text(at.y + 1, at.x, at.x + 8), " a.txt  ");
     EXPECT_FALSE(accept("*.xyz"));
     EXPECT_EQ(dlg->fileList->range, 0);
-    EXPECT_EQ(row(at.y, at.x, at.x + 47), " C:\\*.xyz" + std::string(47 - 9, ' '));
-    EXPECT_EQ(row(at.y + 1, at.x, at.x + 47), std::string(47, ' '));
+    EXPECT_EQ(text(at.y, at.x, at.x + 47), " C:\\*.xyz" + std::string(47 - 9, ' '));
+    EXPECT_EQ(text(at.y + 1, at.x, at.x + 47), std::string(47, ' '));
     EXPECT_EQ(p->searchRecord.name[0], 0);
     EXPECT_EQ(dlg->fileName->text(), "*.xyz");  // the typed pattern stays in the line
     // A pattern that finds something again shows that entry.
     EXPECT_FALSE(accept("*.txt"));
-    EXPECT_EQ(row(at.y + 1, at.x, at.x + 8), " a.txt  ");
+    EXPECT_EQ(text(at.y + 1, at.x, at.x + 8), " a.txt  ");
 }
 
 // Sizes of 1 GB and more: whole bytes while they fit the nine columns, then the
@@ -258,10 +258,10 @@ TEST_F(FileDialogTest, LargeSizesFitTheirColumnWithAUnit) {
     ASSERT_EQ(listed(), (std::vector<std::string>{"big.dat", "huge.dat", "..\\"}));
     EXPECT_EQ(pane()->searchRecord.size, 3'000'000'000ull);
     const Point at = pane()->toGlobal(Point(0, 1));
-    EXPECT_EQ(row(at.y, at.x, at.x + 24), " big.dat      2929688K  ");
+    EXPECT_EQ(text(at.y, at.x, at.x + 24), " big.dat      2929688K  ");
     dlg->fileList->select();
     dlg->fileList->focusItem(1);
-    EXPECT_EQ(row(at.y, at.x, at.x + 24), " huge.dat     5242880K  ");
+    EXPECT_EQ(text(at.y, at.x, at.x + 24), " huge.dat     5242880K  ");
 }
 
 TEST_F(FileDialogTest, IncrementalSearchAmongFilesOrWithShiftAmongDirectories) {
@@ -299,9 +299,7 @@ TEST_F(FileDialogTest, IncrementalSearchAmongFilesOrWithShiftAmongDirectories) {
     EXPECT_EQ(list->getText(list->focused, 255), "bin\\");
     // A digit that matches nothing passes on.
     stddlg_test::StdDlgTest::sendKey(list, Key::Up);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = '7';
+    Event e = Event::key('7');
     list->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::KeyDown);
 }
@@ -481,7 +479,7 @@ TEST_F(FileDialogTest, RunsModallyUntilAValidNameIsChosen) {
     app->remove(dlg);
     // Enter on a pattern re-reads and moves to the list, which puts the focused name
     // into the line; Enter again chooses it.
-    app->key(0x1519);  // Ctrl+Y empties the line
+    app->key(Key::CtrlY);  // Ctrl+Y empties the line
     app->type("*.txt");
     app->key(Key::Enter);
     app->type("p");

@@ -1,12 +1,11 @@
-// Helpers shared by the standard dialog tests: the headless screen, a program whose
-// events come from a script and which notes and closes every message box, and a
-// temporary folder tree mapped as drive C:.
+// Helpers shared by the standard dialog tests: a program whose events come from a
+// script and which notes and closes every message box, and a temporary folder tree
+// mapped as drive C:.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +23,7 @@
 #include "foundation/type_ids.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "support/scripted_top.h"
 #include "views/globals.h"
 #include "views/registration.h"
 
@@ -31,18 +31,14 @@ namespace ks::stddlg_test {
 
 namespace fs = std::filesystem;
 
-// A program without desktop, menu or status line: message boxes run on it. getEvent
-// gives the pushed-back event, then the script; a message box is noted ("Title: text")
-// and cancelled as soon as it asks for an event; past the script the modal view in
-// front is cancelled, so that a faulty test fails instead of hanging.
-class TestProgram : public Program {
+// A program without desktop, menu or status line: message boxes run on it. Its events
+// come from a script, but a message box is noted ("Title: text") and cancelled as soon
+// as it asks for an event.
+class TestProgram : public test::Scripted<Program> {
 public:
-    std::deque<Event> script;
     std::vector<std::string> messages;
-    int overruns = 0;
 
     void getEvent(Event& e) override {
-        e.clear();
         if (auto* box = dynamic_cast<Dialog*>(modalTopView); box != nullptr && isMessageBox(box)) {
             std::string text;
             box->forEach([&](View* v) {
@@ -50,49 +46,20 @@ public:
             });
             messages.push_back(toString(box->title) + ": " + text);
             box->endModal(Command::Cancel);
+            e.clear();
             return;
         }
-        if (pendingEvent.what != EventKind::Nothing) {
-            e = pendingEvent;
-            pendingEvent.what = EventKind::Nothing;
-            return;
-        }
-        if (!script.empty()) {
-            e = script.front();
-            script.pop_front();
-            return;
-        }
-        ++overruns;
-        if (View* m = modalTopView; m != nullptr) m->endModal(Command::Cancel);
+        Scripted::getEvent(e);
     }
 
     static bool isMessageBox(Dialog* d) {
         const std::string t = toString(d->title);
         return t == "Warning" || t == "Error" || t == "Information" || t == "Confirm";
     }
-
-    void key(uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
-        script.push_back(e);
-    }
-    void type(const std::string& s) {
-        for (char c : s) key(static_cast<uint8_t>(c));
-    }
-    void command(uint16_t c) {
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = c;
-        script.push_back(e);
-    }
 };
 
 inline void ensureTypes() {
-    if (screenBuffer == nullptr) {
-        std::string error;
-        ASSERT_TRUE(openScreen(error)) << error;
-    }
+    test::ensureScreen();
     if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
     if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
     if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
@@ -119,7 +86,7 @@ inline void stamp(const fs::path& p, int year, int month, int day, int hour, int
 
 // Every test gets a fresh folder mapped as C:, the current directory C:\work, the
 // program, and an empty history store.
-class StdDlgTest : public testing::Test {
+class StdDlgTest : public test::ScreenTest {
 protected:
     TestProgram* app = nullptr;
     fs::path box;
@@ -151,16 +118,8 @@ protected:
     void configure(const fs::path& start) {
         ASSERT_TRUE(platform::dos::configureDrives("C=" + box.string(), start.string(), ""));
     }
-    static Cell cell(int x, int y) { return screenBuffer[y * screenWidth + x]; }
-    static std::string row(int y, int x1, int x2) {
-        std::string s;
-        for (int x = x1; x < x2; ++x) s += static_cast<char>(cellChar(cell(x, y)));
-        return s;
-    }
     static void sendKey(View* v, uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         v->handleEvent(e);
     }
 };

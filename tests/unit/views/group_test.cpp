@@ -88,9 +88,7 @@ TEST_F(ViewTest, DisabledControlGetsBroadcastsOnly) {
     on->select();
     for (Recorder* r : {on, off, other}) r->seen.clear();  // the focus broadcasts so far
 
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(3, 1);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(3, 1), 0);
     top->handleEvent(e);
     e.what = EventKind::KeyDown;
     e.keyDown.keyCode = 'x';
@@ -122,9 +120,7 @@ TEST_F(ViewTest, MouseGoesToTheFrontViewBroadcastToAll) {
     hidden->hide();
     front->select();
     for (Recorder* r : {back, front, hidden}) r->seen.clear();
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(7, 7);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(7, 7), 0);
     top->handleEvent(e);
     e.what = EventKind::BroadcastEvent;
     top->handleEvent(e);
@@ -160,9 +156,7 @@ TEST_F(ViewTest, KeyClearedInPreProcessNeverReachesCurrent) {
     top->insert(cur);
     top->insert(pre);
     ASSERT_EQ(top->current, cur);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = 'a';
+    Event e = Event::key('a');
     top->handleEvent(e);
     EXPECT_EQ(log, (std::vector<std::string>{"pre", "current", "post"}));
 

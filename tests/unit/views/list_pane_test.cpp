@@ -36,9 +36,7 @@ protected:
         return l;
     }
     void key(View* v, uint16_t code) {
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = code;
+        Event e = Event::key(code);
         v->handleEvent(e);
     }
 };
@@ -52,7 +50,7 @@ TEST_F(ListPaneTest, OneColumnScrollsToKeepTheFocusInView) {
     const Step steps[] = {
         {Key::Up, 0, 0},   {Key::Down, 1, 0},  {Key::End, 4, 0},     {Key::Down, 5, 1},
         {Key::PgDn, 10, 6}, {Key::Home, 6, 6}, {Key::CtrlPgDn, 19, 15}, {Key::PgDn, 19, 15},
-        {Key::PgUp, 14, 14}, {Key::Right, 14, 14}, {Key::CtrlPgUp, 0, 0}, {0x1205, 0, 0},  // Ctrl-E: Up
+        {Key::PgUp, 14, 14}, {Key::Right, 14, 14}, {Key::CtrlPgUp, 0, 0}, {Key::CtrlE, 0, 0},  // Ctrl-E: Up
     };
     for (const Step& s : steps) {
         key(l, s.key);
@@ -211,10 +209,7 @@ TEST_F(ListPaneTest, SpaceAndDoubleClickSelectAnItem) {
     EXPECT_EQ(l->focused, 1);
 
     top->mouse(EventKind::MouseUp, 12, 8, true);  // a release carries its press's flag
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.doubleClick = 1;
-    e.mouse.where = Point(12, 8);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(12, 8), 0, true);
     top->handleEvent(e);
     EXPECT_EQ(l->focused, 3);
     EXPECT_EQ(log->count(Command::ListItemSelected, l), 2);
@@ -234,9 +229,7 @@ TEST_F(ListPaneTest, DraggingBelowScrollsOnEveryFourthRepeat) {
     top->mouse(EventKind::MouseMove, 12, 9);  // the last row: item 4
     for (int i = 0; i < 8; ++i) top->mouse(EventKind::MouseAuto, 12, 12);
     top->mouse(EventKind::MouseUp, 12, 12);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(12, 6);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(12, 6), 0);
     top->handleEvent(e);
     EXPECT_EQ(l->focused, 6);
     EXPECT_EQ(l->topItem, 2);
@@ -250,9 +243,7 @@ TEST_F(ListPaneTest, DraggingInThreeColumnsMovesByColumns) {
     top->mouse(EventKind::MouseMove, 35, 1);
     for (int i = 0; i < 4; ++i) top->mouse(EventKind::MouseAuto, 35, 1);
     top->mouse(EventKind::MouseUp, 35, 1);
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(12, 1);  // item 5
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(12, 1), 0);  // item 5
     top->handleEvent(e);
     EXPECT_EQ(l->focused, 9);
     for (int i = 0; i < 4; ++i) top->mouse(EventKind::MouseAuto, 5, 6);

@@ -30,11 +30,7 @@ protected:
         return b;
     }
     void press(ScrollBar* b, int x, int y, bool doubleClick = false) {
-        Event e;
-        e.what = EventKind::MouseDown;
-        e.mouse.buttons = MouseButton::Left;
-        e.mouse.doubleClick = doubleClick;
-        e.mouse.where = Point(x, y);
+        Event e = Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left, doubleClick);
         b->handleEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing);
     }
@@ -170,16 +166,14 @@ TEST_F(ScrollBarTest, KeysByDirection) {
     const Case cases[] = {
         {false, Key::Left, 49},     {false, Key::Right, 51},     {false, Key::CtrlLeft, 40},
         {false, Key::CtrlRight, 60}, {false, Key::Home, 0},       {false, Key::End, 100},
-        {false, 0x1F13, 49},  // Ctrl-S stands for Left
+        {false, Key::CtrlS, 49},  // Ctrl-S stands for Left
         {false, Key::Up, -1},       {true, Key::Up, 49},          {true, Key::Down, 51},
         {true, Key::PgUp, 40},      {true, Key::PgDn, 60},        {true, Key::CtrlPgUp, 0},
         {true, Key::CtrlPgDn, 100}, {true, Key::Left, -1},        {true, Key::Home, -1},
     };
     for (const Case& c : cases) {
         ScrollBar* b = bar(c.vertical ? Rect(0, 0, 1, 10) : Rect(0, 0, 10, 1), 50, 0, 100);
-        Event e;
-        e.what = EventKind::KeyDown;
-        e.keyDown.keyCode = c.key;
+        Event e = Event::key(c.key);
         b->handleEvent(e);
         if (c.expected < 0) {
             EXPECT_EQ(e.what, EventKind::KeyDown) << std::hex << c.key;
@@ -195,9 +189,7 @@ TEST_F(ScrollBarTest, KeysByDirection) {
     // A hidden bar takes no keys.
     ScrollBar* b = bar(Rect(0, 0, 10, 1), 50, 0, 100);
     b->hide();
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = Key::Right;
+    Event e = Event::key(Key::Right);
     b->handleEvent(e);
     EXPECT_EQ(b->value, 50);
 }
@@ -219,9 +211,7 @@ TEST_F(ScrollBarTest, ValuesReachAFullEditorsLineCount) {
     }
 
     ScrollBar* b = bar(Rect(0, 2, 1, 22), 40000, 0, 65520);
-    Event e;
-    e.what = EventKind::KeyDown;
-    e.keyDown.keyCode = Key::PgDn;
+    Event e = Event::key(Key::PgDn);
     b->handleEvent(e);
     EXPECT_EQ(b->value, 40010);
     e.what = EventKind::KeyDown;

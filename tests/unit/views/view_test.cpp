@@ -328,7 +328,7 @@ protected:
 TEST_F(DragTest, KeyboardMovesAndEnterKeeps) {
     top->key(Key::Right);
     top->key(Key::Right);
-    top->key(0x5032);  // Down from the keypad with Shift-less Num Lock: scan code counts
+    top->key(Key::Keypad2);  // Down from the keypad with Shift-less Num Lock: scan code counts
     top->key(Key::CtrlLeft);
     top->key(Key::Enter);
     dragByKeys(DragMode::Move);
@@ -387,9 +387,7 @@ TEST_F(DragTest, MouseMovesAndResizes) {
     top->mouse(EventKind::MouseMove, 16, 13);
     top->mouse(EventKind::MouseMove, 30, 2);
     top->mouse(EventKind::MouseUp, 30, 2);
-    Event down;
-    down.what = EventKind::MouseDown;
-    down.mouse.where = Point(12, 11);
+    Event down = Event::mouseAt(EventKind::MouseDown, Point(12, 11), 0);
     v->dragView(down, DragMode::Move | DragMode::LimitLoY, top->getExtent(), Point(4, 2), Point(40, 20));
     EXPECT_EQ(v->getBounds(), Rect(28, 1, 38, 6));
 
@@ -461,9 +459,7 @@ TEST_F(ViewTest, MouseDownFocusesAndIsClearedUnlessFirstClick) {
     top->insert(a);
     top->insert(b);
     a->select();
-    Event e;
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(1, 1);
+    Event e = Event::mouseAt(EventKind::MouseDown, Point(1, 1), 0);
     top->handleEvent(e);
     EXPECT_EQ(top->current, b);
     EXPECT_FALSE(b->saw(EventKind::MouseDown));  // the focusing click is used up

@@ -211,10 +211,7 @@ TEST_F(WindowTest, CloseIconByMouse) {
     top->mouse(EventKind::MouseMove, 13, 5);
     top->mouse(EventKind::MouseMove, 20, 5);
     top->mouse(EventKind::MouseUp, 20, 5);
-    Event down;
-    down.what = EventKind::MouseDown;
-    down.mouse.buttons = MouseButton::Left;
-    down.mouse.where = Point(13, 5);
+    Event down = Event::mouseAt(EventKind::MouseDown, Point(13, 5), MouseButton::Left);
     top->handleEvent(down);
     EXPECT_TRUE(top->pushed.empty());
     EXPECT_EQ(w->frame->iconState, FrameIcon::None);
@@ -250,10 +247,7 @@ TEST_F(WindowTest, ZoomTogglesBetweenTheLargestSizeAndZoomRect) {
     EXPECT_EQ(ch(50, 20), '.');
 
     // A double click on the title bar asks for a zoom too.
-    Event down;
-    down.what = EventKind::MouseDown;
-    down.mouse.doubleClick = 1;
-    down.mouse.where = Point(20, 5);
+    Event down = Event::mouseAt(EventKind::MouseDown, Point(20, 5), 0, true);
     top->handleEvent(down);
     ASSERT_EQ(top->pushed.size(), 1u);
     EXPECT_EQ(top->pushed[0].message.command, Command::Zoom);
@@ -289,9 +283,7 @@ TEST_F(WindowTest, DraggingByTheTitleBarAndTheCorner) {
     Window* w = open(Rect(10, 5, 40, 15), "", 0);
     top->mouse(EventKind::MouseMove, 25, 8);
     top->mouse(EventKind::MouseUp, 25, 8);
-    Event down;
-    down.what = EventKind::MouseDown;
-    down.mouse.where = Point(20, 5);
+    Event down = Event::mouseAt(EventKind::MouseDown, Point(20, 5), 0);
     top->handleEvent(down);
     EXPECT_EQ(w->getBounds(), Rect(15, 8, 45, 18));
     // The corner resizes, no smaller than minWinSize.
