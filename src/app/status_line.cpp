@@ -204,9 +204,7 @@ void StatusLine::handleEvent(Event& e) {
             } while (mouseEvent(e, EventKind::MouseMove));
             pressed_ = nullptr;
             if (t != nullptr && t->command != 0 && commandEnabled(t->command)) {
-                Event c;
-                c.what = EventKind::CommandEvent;
-                c.message.command = t->command;
+                Event c = Event::command(t->command);
                 putEvent(c);
             }
             clearEvent(e);

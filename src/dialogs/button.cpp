@@ -211,10 +211,7 @@ void Button::press() {
     if ((flags & ButtonFlag::Broadcast) != 0) {
         message(owner, EventKind::BroadcastEvent, command, this);
     } else {
-        Event e;
-        e.what = EventKind::CommandEvent;
-        e.message.command = command;
-        e.message.infoPtr = this;
+        Event e = Event::command(command, this);
         putEvent(e);
     }
 }

@@ -57,14 +57,8 @@ void Dialog::handleEvent(Event& e) {
     switch (e.what) {
         case EventKind::KeyDown:
             if (e.keyDown.keyCode == Key::Esc || e.keyDown.keyCode == Key::Enter) {
-                Event put;
-                if (e.keyDown.keyCode == Key::Esc) {
-                    put.what = EventKind::CommandEvent;
-                    put.message.command = Command::Cancel;
-                } else {
-                    put.what = EventKind::BroadcastEvent;
-                    put.message.command = Command::Default;
-                }
+                Event put = e.keyDown.keyCode == Key::Esc ? Event::command(Command::Cancel)
+                                                          : Event::broadcast(Command::Default);
                 putEvent(put);
                 clearEvent(e);
             }

@@ -146,10 +146,7 @@ void HelpViewer::handleEvent(Event& e) {
                     }
                     break;
                 case Key::Esc: {
-                    Event close;
-                    close.what = EventKind::CommandEvent;
-                    close.message.command = Command::Close;
-                    close.message.infoPtr = nullptr;
+                    Event close = Event::command(Command::Close);
                     putEvent(close);
                     break;
                 }

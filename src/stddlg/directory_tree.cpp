@@ -76,9 +76,7 @@ std::string DirectoryTree::focusedPath() const {
 
 void DirectoryTree::handleEvent(Event& e) {
     if (e.what == EventKind::MouseDown && e.mouse.doubleClick != 0) {
-        Event c;
-        c.what = EventKind::CommandEvent;
-        c.message.command = Command::ChangeDir;
+        Event c = Event::command(Command::ChangeDir);
         putEvent(c);
         clearEvent(e);
         return;

@@ -80,9 +80,7 @@ void FileListBox::focusItem(int16_t item) {
 
 void FileListBox::handleEvent(Event& e) {
     if (e.what == EventKind::MouseDown && e.mouse.doubleClick != 0) {
-        Event ok;
-        ok.what = EventKind::CommandEvent;
-        ok.message.command = Command::OK;
+        Event ok = Event::command(Command::OK);
         putEvent(ok);
         clearEvent(e);
         return;
@@ -142,10 +140,7 @@ bool FileListBox::readDirectory(const std::string& pattern) {
     newList(c);
     // The first entry is focused; an empty list focuses none, which the dialog's views
     // learn too (a FileFocused without a record), so that nothing shows the old list.
-    Event e;
-    e.what = EventKind::BroadcastEvent;
-    e.message.command = Command::FileFocused;
-    e.message.infoPtr = c->count > 0 ? c->at(0) : nullptr;
+    Event e = Event::broadcast(Command::FileFocused, c->count > 0 ? c->at(0) : nullptr);
     if (owner != nullptr) owner->handleEvent(e);
     return !full;
 }

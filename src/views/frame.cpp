@@ -192,10 +192,7 @@ void Frame::handleEvent(Event& e) {
     }
     if ((w->flags & WindowFlag::Close) != 0 && active && m.x >= 2 && m.x <= 4) {
         if (trackIcon(e, 2, 4, FrameIcon::Close)) {
-            Event close;
-            close.what = EventKind::CommandEvent;
-            close.message.command = Command::Close;
-            close.message.infoPtr = w;
+            Event close = Event::command(Command::Close, w);
             putEvent(close);
         }
         clearEvent(e);
@@ -205,10 +202,7 @@ void Frame::handleEvent(Event& e) {
         const bool doubleClick = e.mouse.doubleClick != 0;
         const bool released = doubleClick ? false : trackIcon(e, size.x - 5, size.x - 3, FrameIcon::Zoom);
         if (doubleClick || released) {
-            Event zoom;
-            zoom.what = EventKind::CommandEvent;
-            zoom.message.command = Command::Zoom;
-            zoom.message.infoPtr = w;
+            Event zoom = Event::command(Command::Zoom, w);
             putEvent(zoom);
         }
         clearEvent(e);

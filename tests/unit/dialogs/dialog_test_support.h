@@ -37,22 +37,9 @@ public:
     ScriptedTop() : ScriptedGroup(identityAppPalette()) {}
 };
 
-class DialogTest : public test::ScreenTest {
+class DialogTest : public test::ScriptedTreeTest<ScriptedTop> {
 protected:
-    ScriptedTop* top = nullptr;
-
-    void SetUp() override {
-        test::ensureScreen();
-        ensureDialogTypes();
-        clearScreen();
-        startCommands();
-        top = new ScriptedTop;
-    }
-    void TearDown() override {
-        destroy(top);
-        top = nullptr;
-        modalTopView = nullptr;
-    }
+    void registerTypes() override { ensureDialogTypes(); }
 
     // The first event of a mouse press at a cell, for handing to a view directly.
     static Event mouseDownAt(int x, int y) { return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left); }

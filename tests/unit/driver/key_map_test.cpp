@@ -77,5 +77,36 @@ TEST(KeyMap, CtrlToCursorKey) {
     for (const Case& c : cases) EXPECT_EQ(ctrlToCursorKey(c.code), c.expected) << std::hex << c.code;
 }
 
+// The named Ctrl and Alt codes agree with the letter and digit keys the keyboard tables
+// know, and with the characters Ctrl gives.
+TEST(KeyNames, LetterAndDigitCodesAgreeWithTheKeyboardTables) {
+    const uint16_t ctrl[26] = {Key::CtrlA, Key::CtrlB, Key::CtrlC, Key::CtrlD, Key::CtrlE, Key::CtrlF, Key::CtrlG,
+                               Key::CtrlH, Key::CtrlI, Key::CtrlJ, Key::CtrlK, Key::CtrlL, Key::CtrlM, Key::CtrlN,
+                               Key::CtrlO, Key::CtrlP, Key::CtrlQ, Key::CtrlR, Key::CtrlS, Key::CtrlT, Key::CtrlU,
+                               Key::CtrlV, Key::CtrlW, Key::CtrlX, Key::CtrlY, Key::CtrlZ};
+    const uint16_t alt[26] = {Key::AltA, Key::AltB, Key::AltC, Key::AltD, Key::AltE, Key::AltF, Key::AltG,
+                              Key::AltH, Key::AltI, Key::AltJ, Key::AltK, Key::AltL, Key::AltM, Key::AltN,
+                              Key::AltO, Key::AltP, Key::AltQ, Key::AltR, Key::AltS, Key::AltT, Key::AltU,
+                              Key::AltV, Key::AltW, Key::AltX, Key::AltY, Key::AltZ};
+    for (int i = 0; i < 26; ++i) {
+        const char upper = static_cast<char>('A' + i), lower = static_cast<char>('a' + i);
+        EXPECT_EQ(alt[i], altKeyCode(static_cast<uint8_t>(upper))) << upper;
+        EXPECT_EQ(Key::letter(lower), alt[i] | static_cast<uint8_t>(lower)) << upper;
+        EXPECT_EQ(Key::letter(upper), alt[i] | static_cast<uint8_t>(upper)) << upper;
+        EXPECT_EQ(ctrl[i], alt[i] | Key::ctrlChar(upper)) << upper;
+        EXPECT_EQ(ctrlKeyChar(ctrl[i]), upper);
+    }
+    const uint16_t digits[12] = {Key::Alt1, Key::Alt2, Key::Alt3, Key::Alt4, Key::Alt5,     Key::Alt6,
+                                 Key::Alt7, Key::Alt8, Key::Alt9, Key::Alt0, Key::AltMinus, Key::AltEqual};
+    const char* row = "1234567890-=";
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(digits[i], altKeyCode(static_cast<uint8_t>(row[i]))) << row[i];
+    // Nothing else is a letter; the keypad digits keep their cursor keys' scan codes.
+    for (char c : {'1', '@', '[', '`', '{', ' '}) EXPECT_EQ(Key::letter(c), 0) << c;
+    EXPECT_EQ(Key::ctrlChar('1'), 0);
+    EXPECT_EQ(Key::Keypad2, (Key::Down & 0xFF00) | '2');
+    EXPECT_EQ(Key::Keypad4, (Key::Left & 0xFF00) | '4');
+    EXPECT_EQ(Key::Keypad6, (Key::Right & 0xFF00) | '6');
+}
+
 }  // namespace
 }  // namespace ks

@@ -1,4 +1,5 @@
-// Helpers shared by the help tests.
+// Helpers shared by the help tests: the types, topics built from paragraphs, and a
+// scripted top with a palette for the help window.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "foundation/type_ids.h"
 #include "help/help_file.h"
 #include "help/help_topic.h"
+#include "views/view_test_support.h"
 
 namespace ks::test {
 
@@ -32,6 +34,18 @@ inline HelpTopic* makeTopic(const std::vector<ParagraphSpec>& paragraphs, int16_
     t->setWidth(width);
     return t;
 }
+
+// The top of the tree with an application palette long enough for the help
+// window's entries 128-135; entry i gives attribute 0x10 + i.
+class HelpTop : public TopGroup {
+public:
+    Palette getPalette() const override {
+        static uint8_t p[1 + 135];
+        p[0] = 135;
+        for (int i = 1; i <= 135; ++i) p[i] = static_cast<uint8_t>(0x10 + i);
+        return p;
+    }
+};
 
 // Every line of a topic, asked for in increasing order.
 inline std::vector<std::string> allLines(HelpTopic& t) {

@@ -18,18 +18,6 @@
 namespace ks {
 namespace {
 
-// The top of the tree with an application palette long enough for the help
-// window's entries 128-135; entry i gives attribute 0x10 + i.
-class HelpTop : public test::TopGroup {
-public:
-    Palette getPalette() const override {
-        static uint8_t p[1 + 135];
-        p[0] = 135;
-        for (int i = 1; i <= 135; ++i) p[i] = static_cast<uint8_t>(0x10 + i);
-        return p;
-    }
-};
-
 constexpr uint8_t textAttr = 0x10 + 133;
 constexpr uint8_t refAttr = 0x10 + 134;
 constexpr uint8_t selAttr = 0x10 + 135;
@@ -65,7 +53,7 @@ protected:
         ViewTest::SetUp();
         test::ensureHelpTypes();
         destroy(top);
-        top = new HelpTop;
+        top = new test::HelpTop;
     }
 
     void open(uint16_t context, const std::string& source = testSource()) {

@@ -28,18 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The top of the tree with an application palette long enough for the help
-// window's entries 128-135; entry i gives attribute 0x10 + i.
-class HelpTop : public test::TopGroup {
-public:
-    Palette getPalette() const override {
-        static uint8_t p[1 + 135];
-        p[0] = 135;
-        for (int i = 1; i <= 135; ++i) p[i] = static_cast<uint8_t>(0x10 + i);
-        return p;
-    }
-};
-
 constexpr uint8_t entry(int i) { return static_cast<uint8_t>(0x10 + i); }
 
 // The help file the build places beside the program; the test program lies in
@@ -52,7 +40,7 @@ protected:
         ViewTest::SetUp();
         test::ensureHelpTypes();
         destroy(top);
-        top = new HelpTop;
+        top = new test::HelpTop;
     }
     static HelpFile* smallFile() {
         HelpCompilation c = compileHelpSource(".topic 1\n Topic one\n {Two:2}\n.topic 2\n Topic two\n", {});

@@ -39,6 +39,38 @@ protected:
         dlg->fileName->setText(typed);
         return dlg->valid(command);
     }
+    // file10000.txt, file10001.txt, ... in C:\work.
+    void writeNumberedFiles(int count) const {
+        for (int i = 0; i < count; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+    }
+
+    // The free heap of the demonstration after start-up (its heap gadget's figure).
+    static constexpr uint32_t demoFree = 124920;
+
+    // Takes heap in blocks of each size in turn, largest first, while one more block
+    // still leaves over `keepFree` bytes free; gives it all back when it goes.
+    class HeapFill {
+    public:
+        static constexpr uint32_t slack = 64;  // what a block may cost beyond its size
+        explicit HeapFill(uint32_t keepFree, std::initializer_list<uint32_t> sizes = {16384u, 1024u, 64u}) {
+            SoftAllocation soft;
+            for (uint32_t size : sizes) {
+                while (memAvail() > keepFree + size + slack) {
+                    void* b = getMem(size);
+                    if (b == nullptr) break;
+                    blocks_.push_back(b);
+                }
+            }
+        }
+        ~HeapFill() {
+            for (void* b : blocks_) freeMem(b);
+        }
+        HeapFill(const HeapFill&) = delete;
+        HeapFill& operator=(const HeapFill&) = delete;
+
+    private:
+        std::vector<void*> blocks_;
+    };
 };
 
 TEST_F(FileDialogTest, ListsFilesThenDirectoriesThenParentLast) {
@@ -334,7 +366,7 @@ TEST_F(FileDialogTest, UnusualNamesAreListedAndShownCleanly) {
 }
 
 TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
-    for (int i = 0; i < 3000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+    writeNumberedFiles(3000);
     const uint32_t before = memAvail();
     open();
     const uint32_t used = before - memAvail();
@@ -347,15 +379,7 @@ TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
     dlg = nullptr;
 
     // With the heap nearly used up, reading stops, says so, and shows what it read.
-    std::vector<void*> blocks;
-    {
-        SoftAllocation soft;
-        while (memAvail() > 60000) {
-            void* b = getMem(16384);
-            if (b == nullptr) break;
-            blocks.push_back(b);
-        }
-    }
+    const HeapFill heap(60000 - 16384 - HeapFill::slack, {16384u});  // 16 KB blocks while over 60,000 bytes are free
     // Opening as the program does (built, then given its record) reads the directory
     // three times but says so once.
     open();
@@ -371,26 +395,14 @@ TEST_F(FileDialogTest, ThreeThousandFilesAreListedOrReportedWithWhatWasRead) {
     EXPECT_EQ(app->messages.size(), 2u);
     destroy(dlg);
     dlg = nullptr;
-    for (void* b : blocks) freeMem(b);
 }
 
-// The demonstration runs with a 128 KB heap, of which 124,920 bytes are free after
+// The demonstration runs with a 128 KB heap, of which demoFree bytes are free after
 // start-up (its heap gadget's figure). With that much left, a directory of 3000 files
 // does not fit: reading stops with "Too many files." and shows the first entries.
 TEST_F(FileDialogTest, AtTheDemonstrationsFreeHeapThreeThousandFilesDoNotAllFit) {
-    for (int i = 0; i < 3000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
-    constexpr uint32_t demoFree = 124920;
-    std::vector<void*> blocks;
-    {
-        SoftAllocation soft;
-        for (uint32_t step : {16384u, 1024u, 64u}) {
-            while (memAvail() > demoFree + step + 64) {
-                void* b = getMem(step);
-                if (b == nullptr) break;
-                blocks.push_back(b);
-            }
-        }
-    }
+    writeNumberedFiles(3000);
+    const HeapFill heap(demoFree);
     ASSERT_LE(memAvail(), demoFree + 200);
     open();
     const int read = dlg->fileList->range;
@@ -401,26 +413,14 @@ TEST_F(FileDialogTest, AtTheDemonstrationsFreeHeapThreeThousandFilesDoNotAllFit)
     EXPECT_LT(read, 3000);
     destroy(dlg);
     dlg = nullptr;
-    for (void* b : blocks) freeMem(b);
 }
 
 // Running the dialog hands it its record, which reads the directory twice more (the
 // list's own data and the wild name). Each reading has the whole heap: a directory that
 // fits once still fits, instead of shrinking to what the previous copy leaves free.
 TEST_F(FileDialogTest, ReadingAgainAtTheDemonstrationsFreeHeapKeepsEveryEntry) {
-    for (int i = 0; i < 2000; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
-    constexpr uint32_t demoFree = 124920;
-    std::vector<void*> blocks;
-    {
-        SoftAllocation soft;
-        for (uint32_t step : {16384u, 1024u, 64u}) {
-            while (memAvail() > demoFree + step + 64) {
-                void* b = getMem(step);
-                if (b == nullptr) break;
-                blocks.push_back(b);
-            }
-        }
-    }
+    writeNumberedFiles(2000);
+    const HeapFill heap(demoFree);
     ASSERT_LE(memAvail(), demoFree + 200);
     open();
     ASSERT_EQ(dlg->fileList->range, 2001);
@@ -432,7 +432,6 @@ TEST_F(FileDialogTest, ReadingAgainAtTheDemonstrationsFreeHeapKeepsEveryEntry) {
     EXPECT_EQ(dlg->fileList->getText(1999, 255), "file11999.txt");
     destroy(dlg);
     dlg = nullptr;
-    for (void* b : blocks) freeMem(b);
 }
 
 TEST_F(FileDialogTest, WildDataRecordRereadsForThePattern) {

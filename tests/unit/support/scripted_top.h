@@ -1,6 +1,6 @@
 // The scripted top of a view tree, shared by the tests of every layer: a group (or a
 // program) whose getEvent plays a list of prepared events instead of asking the driver,
-// and a fixture base that reads the headless screen.
+// and fixture bases that read the headless screen and build a tree under such a top.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ inline void ensureScreen() {
 //
 // Past the end of the script every ask is counted in `overruns` and answered with Esc
 // and a mouse release in turn (Esc closes a menu box, a keyboard move or a dialog; the
-// release ends a mouse-tracking loop); from the fifth ask on, the innermost modal view
+// release, where the script's mouse last was, ends a mouse-tracking loop); from the fifth ask on, the innermost modal view
 // (the top's own loop included) is also ended with Cancel. A test whose script is too
 // short so ends, with overruns above 0, instead of hanging.
 template <class Top>
@@ -61,10 +61,11 @@ public:
         if (!script.empty()) {
             e = script.front();
             script.pop_front();
+            if ((e.what & EventKind::MouseEvents) != 0) mouseWhere_ = e.mouse.where;
             return;
         }
         ++overruns;
-        e = overruns % 2 == 1 ? Event::key(Key::Esc) : Event::mouseAt(EventKind::MouseUp, Point(), 0);
+        e = overruns % 2 == 1 ? Event::key(Key::Esc) : Event::mouseAt(EventKind::MouseUp, mouseWhere_, 0);
         if (View* m = this->modalView(); m != nullptr && overruns > 4) m->endModal(Command::Cancel);
     }
 
@@ -97,6 +98,8 @@ public:
     }
 
 protected:
+    Point mouseWhere_;  // where the script's mouse last was: a dry release happens there
+
     // An event from elsewhere than the script (the keyboard, the driver's queues), asked
     // for after the pushed-back event and before the script; false when there is none.
     virtual bool liveEvent(Event&) { return false; }
@@ -145,6 +148,30 @@ protected:
         std::string s;
         for (int x = x1; x < x2; ++x) s += static_cast<char>(ch(x, y));
         return s;
+    }
+};
+
+// A fixture base: every test builds its tree under a fresh scripted top (a TopT) on a
+// blank screen and leaves no views behind. A layer registers its stream types in
+// registerTypes.
+template <class TopT>
+class ScriptedTreeTest : public ScreenTest {
+protected:
+    TopT* top = nullptr;
+
+    virtual void registerTypes() {}
+
+    void SetUp() override {
+        ensureScreen();
+        registerTypes();
+        clearScreen();
+        startCommands();
+        top = new TopT;
+    }
+    void TearDown() override {
+        destroy(top);
+        top = nullptr;
+        modalTopView = nullptr;
     }
 };
 

@@ -39,23 +39,9 @@ public:
     TopGroup() : ScriptedGroup(testAppPalette()) {}
 };
 
-// Every test builds its tree on a blank screen and leaves no views behind.
-class ViewTest : public ScreenTest {
+class ViewTest : public ScriptedTreeTest<TopGroup> {
 protected:
-    TopGroup* top = nullptr;
-
-    void SetUp() override {
-        ensureScreen();
-        ensureViewTypes();
-        clearScreen();
-        startCommands();
-        top = new TopGroup;
-    }
-    void TearDown() override {
-        destroy(top);
-        top = nullptr;
-        modalTopView = nullptr;
-    }
+    void registerTypes() override { ensureViewTypes(); }
 };
 
 // A view that fills itself with one character in colour index 1 and counts its draws.
