@@ -84,7 +84,7 @@ void BM_TypeCharacter(benchmark::State& state) {
     const uint64_t before = paintedCells();
     for (auto _ : state) {
         if (typed % 60 == 59)
-            m.key(0x1C0D);
+            m.key(Key::Enter);
         else
             m.key(static_cast<uint8_t>(words[typed % words.size()]));
         if (++typed == 1000) {
@@ -104,10 +104,10 @@ void BM_PageDown(benchmark::State& state) {
     m.reset();
     const uint64_t before = paintedCells();
     for (auto _ : state) {
-        m.key(0x5100);
+        m.key(Key::PgDn);
         if (m.editor()->curPtr == m.editor()->bufLen) {
             state.PauseTiming();
-            m.key(0x8400);
+            m.key(Key::CtrlPgUp);
             state.ResumeTiming();
         }
     }

@@ -53,8 +53,8 @@ void BM_TextEndAndStart(benchmark::State& state) {
     Machine& m = machine();
     if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
     for (auto _ : state) {
-        m.key(0x7600);
-        m.key(0x8400);
+        m.key(Key::CtrlPgDn);
+        m.key(Key::CtrlPgUp);
     }
     if (m.window->editor->curPos.y != 0) state.SkipWithError("not back at the top");
 }
@@ -68,7 +68,7 @@ void BM_FindOnTheLastLine(benchmark::State& state) {
     bool found = true;
     for (auto _ : state) {
         state.PauseTiming();
-        m.key(0x8400);
+        m.key(Key::CtrlPgUp);
         state.ResumeTiming();
         found = found && ed->search("needle", 0) && ed->curPos.y == 33200;
     }

@@ -43,10 +43,7 @@ protected:
     DriverProgram* app = nullptr;
 
     void SetUp() override {
-        if (screenBuffer == nullptr) {
-            std::string error;
-            ASSERT_TRUE(openScreen(error)) << error;
-        }
+        test::ensureScreen();
         if (findRegistration(TypeId::Dialog) == nullptr) {
             if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
             if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
