@@ -34,9 +34,10 @@ inline void ensureScreen() {
 //
 // Past the end of the script every ask is counted in `overruns` and answered with Esc
 // and a mouse release in turn (Esc closes a menu box, a keyboard move or a dialog; the
-// release, where the script's mouse last was, ends a mouse-tracking loop); from the fifth ask on, the innermost modal view
-// (the top's own loop included) is also ended with Cancel. A test whose script is too
-// short so ends, with overruns above 0, instead of hanging.
+// release, where the script's mouse last was, ends a mouse-tracking loop); from the
+// fifth ask on, the innermost modal view (the top's own loop included) is also ended
+// with Cancel. A test whose script is too short so ends, with overruns above 0, instead
+// of hanging.
 template <class Top>
 class Scripted : public Top {
 public:
