@@ -9,22 +9,24 @@
 
 namespace ks {
 
-void registerAppTypes() {
-    static StreamRegistration background = viewRegistration<Background>(TypeId::Background);
-    static StreamRegistration desktopType = viewRegistration<Desktop>(TypeId::Desktop);
-    registerType(background);
-    registerType(desktopType);
-}
+namespace {
 
-void registerMenuTypes() {
-    static StreamRegistration bar = viewRegistration<MenuBar>(TypeId::MenuBar);
-    static StreamRegistration box = viewRegistration<MenuBox>(TypeId::MenuBox);
-    static StreamRegistration status = viewRegistration<StatusLine>(TypeId::StatusLine);
-    static StreamRegistration popup = viewRegistration<MenuPopup>(TypeId::MenuPopup);
-    registerType(bar);
-    registerType(box);
-    registerType(status);
-    registerType(popup);
-}
+StreamRegistration appTypes[] = {
+    viewRegistration<Background>(TypeId::Background),
+    viewRegistration<Desktop>(TypeId::Desktop),
+};
+
+StreamRegistration menuTypes[] = {
+    viewRegistration<MenuBar>(TypeId::MenuBar),
+    viewRegistration<MenuBox>(TypeId::MenuBox),
+    viewRegistration<StatusLine>(TypeId::StatusLine),
+    viewRegistration<MenuPopup>(TypeId::MenuPopup),
+};
+
+}  // namespace
+
+void registerAppTypes() { registerTypes(appTypes); }
+
+void registerMenuTypes() { registerTypes(menuTypes); }
 
 }  // namespace ks

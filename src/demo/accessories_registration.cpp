@@ -11,26 +11,20 @@ namespace ks {
 
 namespace {
 
-StreamRegistration regPuzzleView = viewRegistration<PuzzleView>(TypeId::PuzzleView);
-StreamRegistration regPuzzleWindow = viewRegistration<PuzzleWindow>(TypeId::PuzzleWindow);
-StreamRegistration regCalendarView = viewRegistration<CalendarView>(TypeId::CalendarView);
-StreamRegistration regCalendarWindow = viewRegistration<CalendarWindow>(TypeId::CalendarWindow);
-StreamRegistration regAsciiGrid = viewRegistration<AsciiGrid>(TypeId::AsciiGrid);
-StreamRegistration regAsciiReport = viewRegistration<AsciiReport>(TypeId::AsciiReport);
-StreamRegistration regAsciiChart = viewRegistration<AsciiChart>(TypeId::AsciiChart);
-StreamRegistration regCalculatorDisplay = viewRegistration<CalculatorDisplay>(TypeId::CalculatorDisplay);
-StreamRegistration regCalculator = viewRegistration<Calculator>(TypeId::Calculator);
-
-bool registered = false;
+StreamRegistration accessoryTypes[] = {
+    viewRegistration<PuzzleView>(TypeId::PuzzleView),
+    viewRegistration<PuzzleWindow>(TypeId::PuzzleWindow),
+    viewRegistration<CalendarView>(TypeId::CalendarView),
+    viewRegistration<CalendarWindow>(TypeId::CalendarWindow),
+    viewRegistration<AsciiGrid>(TypeId::AsciiGrid),
+    viewRegistration<AsciiReport>(TypeId::AsciiReport),
+    viewRegistration<AsciiChart>(TypeId::AsciiChart),
+    viewRegistration<CalculatorDisplay>(TypeId::CalculatorDisplay),
+    viewRegistration<Calculator>(TypeId::Calculator),
+};
 
 }  // namespace
 
-void registerAccessoryTypes() {
-    if (registered) return;
-    registered = true;
-    for (StreamRegistration* r : {&regPuzzleView, &regPuzzleWindow, &regCalendarView, &regCalendarWindow, &regAsciiGrid,
-                                  &regAsciiReport, &regAsciiChart, &regCalculatorDisplay, &regCalculator})
-        registerType(*r);
-}
+void registerAccessoryTypes() { registerTypes(accessoryTypes); }
 
 }  // namespace ks

@@ -2,7 +2,6 @@
 
 #include "dialogs/cluster.h"
 #include "dialogs/history.h"
-
 #include "dialogs/input_line.h"
 #include "dialogs/list_box.h"
 #include "foundation/type_ids.h"
@@ -10,26 +9,20 @@
 
 namespace ks {
 
-void registerControlTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static StreamRegistration inputLine = viewRegistration<InputLine>(TypeId::InputLine);
-    static StreamRegistration cluster = viewRegistration<Cluster>(TypeId::Cluster);
-    static StreamRegistration radioButtons = viewRegistration<RadioButtons>(TypeId::RadioButtons);
-    static StreamRegistration checkBoxes = viewRegistration<CheckBoxes>(TypeId::CheckBoxes);
-    static StreamRegistration listBox = viewRegistration<ListBox>(TypeId::ListBox);
-    static StreamRegistration historyButton = viewRegistration<HistoryButton>(TypeId::HistoryButton);
+namespace {
 
-    static StreamRegistration multiState = viewRegistration<MultiStateCheckBoxes>(TypeId::MultiStateCheckBoxes);
-    registerType(inputLine);
-    registerType(cluster);
-    registerType(radioButtons);
-    registerType(checkBoxes);
-    registerType(listBox);
-    registerType(historyButton);
+StreamRegistration controlTypes[] = {
+    viewRegistration<InputLine>(TypeId::InputLine),
+    viewRegistration<Cluster>(TypeId::Cluster),
+    viewRegistration<RadioButtons>(TypeId::RadioButtons),
+    viewRegistration<CheckBoxes>(TypeId::CheckBoxes),
+    viewRegistration<ListBox>(TypeId::ListBox),
+    viewRegistration<HistoryButton>(TypeId::HistoryButton),
+    viewRegistration<MultiStateCheckBoxes>(TypeId::MultiStateCheckBoxes),
+};
 
-    registerType(multiState);
-}
+}  // namespace
+
+void registerControlTypes() { registerTypes(controlTypes); }
 
 }  // namespace ks

@@ -10,20 +10,18 @@
 
 namespace ks {
 
-void registerDialogTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static StreamRegistration dialog = viewRegistration<Dialog>(TypeId::Dialog);
-    static StreamRegistration button = viewRegistration<Button>(TypeId::Button);
-    static StreamRegistration staticText = viewRegistration<StaticText>(TypeId::StaticText);
-    static StreamRegistration label = viewRegistration<Label>(TypeId::Label);
-    static StreamRegistration formattedText = viewRegistration<FormattedText>(TypeId::FormattedText);
-    registerType(dialog);
-    registerType(button);
-    registerType(staticText);
-    registerType(label);
-    registerType(formattedText);
-}
+namespace {
+
+StreamRegistration dialogTypes[] = {
+    viewRegistration<Dialog>(TypeId::Dialog),
+    viewRegistration<Button>(TypeId::Button),
+    viewRegistration<StaticText>(TypeId::StaticText),
+    viewRegistration<Label>(TypeId::Label),
+    viewRegistration<FormattedText>(TypeId::FormattedText),
+};
+
+}  // namespace
+
+void registerDialogTypes() { registerTypes(dialogTypes); }
 
 }  // namespace ks

@@ -10,17 +10,18 @@
 
 namespace ks {
 
-void registerEditorTypes() {
-    static StreamRegistration editor = viewRegistration<Editor>(TypeId::Editor);
-    static StreamRegistration memo = viewRegistration<Memo>(TypeId::Memo);
-    static StreamRegistration fileEditor = viewRegistration<FileEditor>(TypeId::FileEditor);
-    static StreamRegistration indicator = viewRegistration<PositionIndicator>(TypeId::PositionIndicator);
-    static StreamRegistration editWindow = viewRegistration<EditWindow>(TypeId::EditWindow);
-    registerType(editor);
-    registerType(memo);
-    registerType(fileEditor);
-    registerType(indicator);
-    registerType(editWindow);
-}
+namespace {
+
+StreamRegistration editorTypes[] = {
+    viewRegistration<Editor>(TypeId::Editor),
+    viewRegistration<Memo>(TypeId::Memo),
+    viewRegistration<FileEditor>(TypeId::FileEditor),
+    viewRegistration<PositionIndicator>(TypeId::PositionIndicator),
+    viewRegistration<EditWindow>(TypeId::EditWindow),
+};
+
+}  // namespace
+
+void registerEditorTypes() { registerTypes(editorTypes); }
 
 }  // namespace ks

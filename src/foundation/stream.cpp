@@ -31,6 +31,11 @@ void registerType(StreamRegistration& record) {
     streamTypes = &record;
 }
 
+void registerTypes(std::span<StreamRegistration> table) {
+    for (StreamRegistration& record : table)
+        if (findRegistration(record.id) != &record) registerType(record);
+}
+
 const StreamRegistration* findRegistration(uint16_t id) {
     for (StreamRegistration* r = streamTypes; r != nullptr; r = r->next)
         if (r->id == id) return r;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <typeinfo>
 
 #include "foundation/base_object.h"
@@ -45,6 +46,10 @@ struct StreamRegistration {
 void registerType(StreamRegistration& record);
 // The record registered for an id, or none.
 const StreamRegistration* findRegistration(uint16_t id);
+// Registers a layer's table of records. A record already in the registry is left
+// there, so a layer may be asked for its types as often as anyone likes; an id taken
+// by another record still stops the program.
+void registerTypes(std::span<StreamRegistration> table);
 
 class Stream : public BaseObject {
 public:

@@ -7,15 +7,13 @@
 namespace ks {
 
 namespace {
-StreamRegistration collectionType = streamRegistration<Collection>(TypeId::Collection);
-StreamRegistration stringCollectionType = streamRegistration<StringCollection>(TypeId::StringCollection);
-StreamRegistration zStringCollectionType = streamRegistration<ZStringCollection>(TypeId::ZStringCollection);
+StreamRegistration foundationTypes[] = {
+    streamRegistration<Collection>(TypeId::Collection),
+    streamRegistration<StringCollection>(TypeId::StringCollection),
+    streamRegistration<ZStringCollection>(TypeId::ZStringCollection),
+};
 }  // namespace
 
-void registerFoundationTypes() {
-    registerType(collectionType);
-    registerType(stringCollectionType);
-    registerType(zStringCollectionType);
-}
+void registerFoundationTypes() { registerTypes(foundationTypes); }
 
 }  // namespace ks

@@ -9,18 +9,17 @@ namespace ks {
 
 namespace {
 
-StreamRegistration helpTopicType = streamRegistration<HelpTopic>(TypeId::HelpTopic);
-StreamRegistration helpIndexType = streamRegistration<HelpIndex>(TypeId::HelpIndex);
+StreamRegistration helpTypes[] = {
+    streamRegistration<HelpTopic>(TypeId::HelpTopic),
+    streamRegistration<HelpIndex>(TypeId::HelpIndex),
+};
 
 constexpr int32_t headerSize = 12;
 constexpr char fallbackText[] = "\r No help available in this context.";
 
 }  // namespace
 
-void registerHelpTypes() {
-    registerType(helpTopicType);
-    registerType(helpIndexType);
-}
+void registerHelpTypes() { registerTypes(helpTypes); }
 
 HelpFile::HelpFile(Stream* s) : stream(s) {
     bool signature = false;

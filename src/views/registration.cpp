@@ -11,26 +11,25 @@
 
 namespace ks {
 
+namespace {
+
+StreamRegistration viewTypes[] = {
+    viewRegistration<View>(TypeId::View),
+    viewRegistration<Frame>(TypeId::Frame),
+    viewRegistration<ScrollBar>(TypeId::ScrollBar),
+    viewRegistration<ScrollingView>(TypeId::ScrollingView),
+    viewRegistration<ListPane>(TypeId::ListPane),
+    viewRegistration<Group>(TypeId::Group),
+    viewRegistration<Window>(TypeId::Window),
+};
+
+}  // namespace
+
 void viewLoaded(View* v) {
     if (loadingGroup != nullptr) return;  // the enclosing group load does it at its end
     if (auto* g = dynamic_cast<Group*>(v)) g->afterLoad();
 }
 
-void registerViewTypes() {
-    static StreamRegistration view = viewRegistration<View>(TypeId::View);
-    static StreamRegistration frame = viewRegistration<Frame>(TypeId::Frame);
-    static StreamRegistration scrollBar = viewRegistration<ScrollBar>(TypeId::ScrollBar);
-    static StreamRegistration scrollingView = viewRegistration<ScrollingView>(TypeId::ScrollingView);
-    static StreamRegistration listPane = viewRegistration<ListPane>(TypeId::ListPane);
-    static StreamRegistration group = viewRegistration<Group>(TypeId::Group);
-    static StreamRegistration window = viewRegistration<Window>(TypeId::Window);
-    registerType(view);
-    registerType(frame);
-    registerType(scrollBar);
-    registerType(scrollingView);
-    registerType(listPane);
-    registerType(group);
-    registerType(window);
-}
+void registerViewTypes() { registerTypes(viewTypes); }
 
 }  // namespace ks
