@@ -22,8 +22,6 @@ constexpr uint16_t SelectedDisabledPair = 0x0505;
 
 uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-enum class MenuAction { Nothing, Select, Return };
-
 }  // namespace
 
 // ---- MenuView ----
@@ -172,149 +170,161 @@ void MenuView::trackKey(bool findNext) {
     } while (current->name == nullptr);
 }
 
+// A mouse press, release or drag while the menu runs: moves `current` to the item under
+// the mouse and decides whether to choose it or to leave.
+MenuView::Action MenuView::mouseAction(const Event& e, Run& run) {
+    switch (e.what) {
+        case EventKind::MouseDown:
+            if (!(containsPoint(e.mouse.where) || mouseInOwner(e))) return Action::Return;
+            trackMouse(e, run.mouseActive);
+            if (size.y == 1) run.autoSelect = true;
+            return Action::Nothing;
+        case EventKind::MouseUp:
+            trackMouse(e, run.mouseActive);
+            if (mouseInOwner(e)) {
+                current = menu->defaultItem;
+            } else if (current != nullptr && current->name != nullptr) {
+                return Action::Select;
+            } else if (run.mouseActive || containsPoint(e.mouse.where)) {
+                return Action::Return;
+            } else {
+                current = menu->defaultItem != nullptr ? menu->defaultItem : menu->items;
+            }
+            return Action::Nothing;
+        default:  // MouseMove
+            if (e.mouse.buttons == 0) return Action::Nothing;
+            trackMouse(e, run.mouseActive);
+            if (!(containsPoint(e.mouse.where) || mouseInOwner(e)) && mouseInMenus(e)) return Action::Return;
+            return Action::Nothing;
+    }
+}
+
+// The cursor keys, Enter and Esc while the menu runs; any other key goes to
+// shortcutAction.
+MenuView::Action MenuView::keyAction(Event& e, Run& run) {
+    const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
+    switch (key) {
+        case Key::Up:
+        case Key::Down:
+            if (size.y != 1)
+                trackKey(key == Key::Down);
+            else if (e.keyDown.keyCode == Key::Down)
+                run.autoSelect = true;
+            return Action::Nothing;
+        case Key::Left:
+        case Key::Right:
+            if (parentMenu != nullptr) return Action::Return;
+            trackKey(key == Key::Right);
+            return Action::Nothing;
+        case Key::Home:
+        case Key::End:
+            if (size.y != 1) {
+                current = menu->items;
+                if (key == Key::End) trackKey(false);
+            }
+            return Action::Nothing;
+        case Key::Enter:
+            if (size.y == 1) run.autoSelect = true;
+            return Action::Select;
+        case Key::Esc:
+            if (parentMenu == nullptr || parentMenu->size.y != 1) clearEvent(e);
+            return Action::Return;
+        default:
+            return shortcutAction(e, run);
+    }
+}
+
+// A letter picks an item of this menu by its shortcut, an Alt+letter one of the top
+// menu; a hot key anywhere in the tree gives its command at once.
+MenuView::Action MenuView::shortcutAction(const Event& e, Run& run) {
+    MenuView* target = this;
+    uint8_t ch = altKeyChar(e.keyDown.keyCode);
+    if (ch == 0)
+        ch = e.keyDown.charCode();
+    else
+        target = topMenu();
+    MenuItem* p = target->findItem(ch);
+    if (p == nullptr) {
+        p = topMenu()->hotKey(e.keyDown.keyCode);
+        if (p == nullptr || !commandEnabled(p->command)) return Action::Nothing;
+        run.result = p->command;
+        return Action::Return;
+    }
+    if (target == this) {
+        if (size.y == 1) run.autoSelect = true;
+        current = p;
+        return Action::Select;
+    }
+    if (parentMenu != target || parentMenu->current != p) return Action::Return;
+    return Action::Nothing;
+}
+
+MenuView::Action MenuView::eventAction(Event& e, Run& run) {
+    switch (e.what) {
+        case EventKind::MouseDown:
+        case EventKind::MouseUp:
+        case EventKind::MouseMove:
+            return mouseAction(e, run);
+        case EventKind::KeyDown:
+            return keyAction(e, run);
+        case EventKind::CommandEvent:
+            if (e.message.command != Command::Menu) return Action::Return;
+            run.autoSelect = false;
+            return parentMenu != nullptr ? Action::Return : Action::Nothing;
+        default:
+            return Action::Nothing;
+    }
+}
+
+// Opens the submenu of the current item below it (beside it in a box) and runs it; a
+// mouse press or drag that opened it goes on in the new box.
+void MenuView::openSubMenu(Event& e, Run& run) {
+    if ((e.what & (EventKind::MouseDown | EventKind::MouseMove)) != 0) putEvent(e);
+    Rect r = getItemRect(current);
+    r.a.x = static_cast<int16_t>(r.a.x + origin.x);
+    r.a.y = static_cast<int16_t>(r.b.y + origin.y);
+    r.b = owner->size;
+    if (size.y == 1) r.a.x = static_cast<int16_t>(r.a.x - 1);
+    MenuView* box = topMenu()->newSubView(r, current->subMenu, this);
+    run.result = owner->runModal(box);
+    destroy(box);
+}
+
 uint16_t MenuView::execute() {
-    bool autoSelect = false;
-    bool mouseActive = false;
-    uint16_t result = 0;
-    MenuItem* itemShown = nullptr;
-    MenuAction action;
+    if (menu == nullptr) return 0;
+    Run run;
+    Action action;
     Event e;
 
-    if (menu == nullptr) return 0;
     current = menu->defaultItem;
     // Show the highlighted item at once, not only after the first event.
-    itemShown = current;
+    MenuItem* itemShown = current;
     repaint();
     do {
-        action = MenuAction::Nothing;
         getEvent(e);
-        switch (e.what) {
-            case EventKind::MouseDown:
-                if (containsPoint(e.mouse.where) || mouseInOwner(e)) {
-                    trackMouse(e, mouseActive);
-                    if (size.y == 1) autoSelect = true;
-                } else {
-                    action = MenuAction::Return;
-                }
-                break;
-            case EventKind::MouseUp:
-                trackMouse(e, mouseActive);
-                if (mouseInOwner(e)) {
-                    current = menu->defaultItem;
-                } else if (current != nullptr && current->name != nullptr) {
-                    action = MenuAction::Select;
-                } else if (mouseActive || containsPoint(e.mouse.where)) {
-                    action = MenuAction::Return;
-                } else {
-                    current = menu->defaultItem != nullptr ? menu->defaultItem : menu->items;
-                }
-                break;
-            case EventKind::MouseMove:
-                if (e.mouse.buttons != 0) {
-                    trackMouse(e, mouseActive);
-                    if (!(containsPoint(e.mouse.where) || mouseInOwner(e)) && mouseInMenus(e))
-                        action = MenuAction::Return;
-                }
-                break;
-            case EventKind::KeyDown: {
-                const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
-                switch (key) {
-                    case Key::Up:
-                    case Key::Down:
-                        if (size.y != 1)
-                            trackKey(key == Key::Down);
-                        else if (e.keyDown.keyCode == Key::Down)
-                            autoSelect = true;
-                        break;
-                    case Key::Left:
-                    case Key::Right:
-                        if (parentMenu == nullptr)
-                            trackKey(key == Key::Right);
-                        else
-                            action = MenuAction::Return;
-                        break;
-                    case Key::Home:
-                    case Key::End:
-                        if (size.y != 1) {
-                            current = menu->items;
-                            if (key == Key::End) trackKey(false);
-                        }
-                        break;
-                    case Key::Enter:
-                        if (size.y == 1) autoSelect = true;
-                        action = MenuAction::Select;
-                        break;
-                    case Key::Esc:
-                        action = MenuAction::Return;
-                        if (parentMenu == nullptr || parentMenu->size.y != 1) clearEvent(e);
-                        break;
-                    default: {
-                        MenuView* target = this;
-                        uint8_t ch = altKeyChar(e.keyDown.keyCode);
-                        if (ch == 0)
-                            ch = e.keyDown.charCode();
-                        else
-                            target = topMenu();
-                        MenuItem* p = target->findItem(ch);
-                        if (p == nullptr) {
-                            p = topMenu()->hotKey(e.keyDown.keyCode);
-                            if (p != nullptr && commandEnabled(p->command)) {
-                                result = p->command;
-                                action = MenuAction::Return;
-                            }
-                        } else if (target == this) {
-                            if (size.y == 1) autoSelect = true;
-                            action = MenuAction::Select;
-                            current = p;
-                        } else if (parentMenu != target || parentMenu->current != p) {
-                            action = MenuAction::Return;
-                        }
-                    }
-                }
-                break;
-            }
-            case EventKind::CommandEvent:
-                if (e.message.command == Command::Menu) {
-                    autoSelect = false;
-                    if (parentMenu != nullptr) action = MenuAction::Return;
-                } else {
-                    action = MenuAction::Return;
-                }
-                break;
-            default:
-                break;
-        }
+        action = eventAction(e, run);
 
         if (itemShown != current) {
             itemShown = current;
             repaint();
         }
 
-        if ((action == MenuAction::Select || (action == MenuAction::Nothing && autoSelect)) && current != nullptr &&
+        if ((action == Action::Select || (action == Action::Nothing && run.autoSelect)) && current != nullptr &&
             current->name != nullptr) {
-            if (current->command == 0) {
-                if ((e.what & (EventKind::MouseDown | EventKind::MouseMove)) != 0) putEvent(e);
-                Rect r = getItemRect(current);
-                r.a.x = static_cast<int16_t>(r.a.x + origin.x);
-                r.a.y = static_cast<int16_t>(r.b.y + origin.y);
-                r.b = owner->size;
-                if (size.y == 1) r.a.x = static_cast<int16_t>(r.a.x - 1);
-                MenuView* box = topMenu()->newSubView(r, current->subMenu, this);
-                result = owner->runModal(box);
-                destroy(box);
-            } else if (action == MenuAction::Select) {
-                result = current->command;
-            }
+            if (current->command == 0)
+                openSubMenu(e, run);
+            else if (action == Action::Select)
+                run.result = current->command;
         }
 
-        if (result != 0 && commandEnabled(result)) {
-            action = MenuAction::Return;
+        if (run.result != 0 && commandEnabled(run.result)) {
+            action = Action::Return;
             clearEvent(e);
         } else {
-            result = 0;
+            run.result = 0;
         }
         blinkCursor();
-    } while (action != MenuAction::Return);
+    } while (action != Action::Return);
 
     if (e.what != EventKind::Nothing && (parentMenu != nullptr || e.what == EventKind::CommandEvent)) putEvent(e);
     if (current != nullptr) {
@@ -322,7 +332,7 @@ uint16_t MenuView::execute() {
         current = nullptr;
         repaint();
     }
-    return result;
+    return run.result;
 }
 
 void MenuView::select(Event& e) {

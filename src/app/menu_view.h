@@ -56,6 +56,21 @@ protected:
     bool ownsMenu = false;
 
 private:
+    // What an event asks of a running menu: nothing yet, choose the current item, or
+    // leave the menu.
+    enum class Action { Nothing, Select, Return };
+    // What execute carries from one event to the next.
+    struct Run {
+        bool autoSelect = false;   // open or choose the current item without being asked
+        bool mouseActive = false;  // the mouse has been over an item
+        uint16_t result = 0;       // the command chosen
+    };
+    Action eventAction(Event& e, Run& run);
+    Action mouseAction(const Event& e, Run& run);
+    Action keyAction(Event& e, Run& run);
+    Action shortcutAction(const Event& e, Run& run);
+    void openSubMenu(Event& e, Run& run);
+
     void select(Event& e);
     bool mouseInOwner(const Event& e);
     bool mouseInMenus(const Event& e);

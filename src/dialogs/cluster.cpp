@@ -191,74 +191,73 @@ void Cluster::moveSel(int steps, int s) {
     }
 }
 
-void Cluster::handleEvent(Event& e) {
-    View::handleEvent(e);
-    if ((options & Option::Selectable) == 0) return;
+// A press chooses the item under it when the button goes up over the same item; the
+// cursor shows while the mouse is over it.
+void Cluster::trackMouse(Event& e) {
+    const int i = findSel(toLocal(e.mouse.where));
+    if (i != -1 && buttonState(i)) sel = static_cast<int16_t>(i);
+    repaint();
+    do {
+        if (findSel(toLocal(e.mouse.where)) == sel)
+            showCursor();
+        else
+            hideCursor();
+    } while (mouseEvent(e, EventKind::MouseMove));
+    showCursor();
+    if (findSel(toLocal(e.mouse.where)) == sel && buttonState(sel)) {
+        press(sel);
+        repaint();
+    }
+    clearEvent(e);
+}
+
+// One step of an arrow key from item s: up and down through the list, left and right
+// by columns, wrapping at the ends.
+int Cluster::arrowStep(uint16_t key, int s) const {
     const int n = strings.count;
     const int h = height();
-
-    if (e.what == EventKind::MouseDown) {
-        const int i = findSel(toLocal(e.mouse.where));
-        if (i != -1 && buttonState(i)) sel = static_cast<int16_t>(i);
-        repaint();
-        do {
-            if (findSel(toLocal(e.mouse.where)) == sel)
-                showCursor();
-            else
-                hideCursor();
-        } while (mouseEvent(e, EventKind::MouseMove));
-        showCursor();
-        if (findSel(toLocal(e.mouse.where)) == sel && buttonState(sel)) {
-            press(sel);
-            repaint();
-        }
-        clearEvent(e);
-        return;
-    }
-    if (e.what != EventKind::KeyDown) return;
-
-    const bool focusedView = (state & StateFlag::Focused) != 0;
-    const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
-    if (key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right) {
-        if (!focusedView) return;
-        int i = 0;
-        int s = sel;
-        do {
-            ++i;
-            switch (key) {
-                case Key::Up:
-                    if (--s < 0) s = n - 1;
-                    break;
-                case Key::Down:
-                    if (++s >= n) s = 0;
-                    break;
-                case Key::Right:
-                    s += h;
-                    if (s >= n) {
-                        s = (s + 1) % h;
-                        if (s >= n) s = 0;
-                    }
-                    break;
-                default:  // Left
-                    if (s > 0) {
-                        s -= h;
-                        if (s < 0) {
-                            s = ((n + h - 1) / h) * h + s - 1;
-                            if (s >= n) s = n - 1;
-                        }
-                    } else {
-                        s = n - 1;
-                    }
-                    break;
+    switch (key) {
+        case Key::Up:
+            return s - 1 < 0 ? n - 1 : s - 1;
+        case Key::Down:
+            return s + 1 >= n ? 0 : s + 1;
+        case Key::Right:
+            s += h;
+            if (s >= n) {
+                s = (s + 1) % h;
+                if (s >= n) s = 0;
             }
-        } while (!(buttonState(s) || i > n));
-        moveSel(i, s);
-        clearEvent(e);
-        return;
+            return s;
+        default:  // Left
+            if (s <= 0) return n - 1;
+            s -= h;
+            if (s < 0) {
+                s = ((n + h - 1) / h) * h + s - 1;
+                if (s >= n) s = n - 1;
+            }
+            return s;
     }
+}
 
+// Moves the selection to the next enabled item in the arrow's direction.
+void Cluster::moveByArrow(Event& e, uint16_t key) {
+    const int n = strings.count;
+    int i = 0;
+    int s = sel;
+    do {
+        ++i;
+        s = arrowStep(key, s);
+    } while (!(buttonState(s) || i > n));
+    moveSel(i, s);
+    clearEvent(e);
+}
+
+// An item's hot key: Alt+letter always, the plain letter when the cluster is focused
+// or the key comes in the owner's post-process phase. Whether the key was one.
+bool Cluster::pressHotKey(Event& e) {
     const bool post = owner != nullptr && owner->phase == GroupPhase::PostProcess;
-    for (int i = 0; i < n; ++i) {
+    const bool focusedView = (state & StateFlag::Focused) != 0;
+    for (int i = 0; i < strings.count; ++i) {
         const uint8_t c = hotKey(itemText(i));
         if ((c != 0 && altKeyCode(c) == e.keyDown.keyCode) ||
             ((post || focusedView) && c != 0 && upper(e.keyDown.charCode()) == c)) {
@@ -271,9 +270,28 @@ void Cluster::handleEvent(Event& e) {
                 }
                 clearEvent(e);
             }
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void Cluster::handleEvent(Event& e) {
+    View::handleEvent(e);
+    if ((options & Option::Selectable) == 0) return;
+    if (e.what == EventKind::MouseDown) {
+        trackMouse(e);
+        return;
+    }
+    if (e.what != EventKind::KeyDown) return;
+
+    const bool focusedView = (state & StateFlag::Focused) != 0;
+    const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
+    if (key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right) {
+        if (focusedView) moveByArrow(e, key);
+        return;
+    }
+    if (pressHotKey(e)) return;
     if (e.keyDown.charCode() == ' ' && focusedView && buttonState(sel)) {
         press(sel);
         repaint();

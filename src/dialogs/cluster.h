@@ -67,6 +67,10 @@ protected:
 private:
     int height() const { return size.y > 0 ? size.y : 1; }
     void moveSel(int steps, int s);
+    void trackMouse(Event& e);
+    int arrowStep(uint16_t key, int s) const;
+    void moveByArrow(Event& e, uint16_t key);
+    bool pressHotKey(Event& e);
 };
 
 class RadioButtons : public Cluster {

@@ -186,40 +186,102 @@ void InputLine::deleteSelect() {
     }
 }
 
-void InputLine::handleEvent(Event& e) {
-    View::handleEvent(e);
-    if ((state & StateFlag::Selected) == 0) return;
-
-    if (e.what == EventKind::MouseDown) {
-        const int delta = mouseDelta(e);
-        if (canScroll(delta)) {
-            do {
-                if (canScroll(delta)) {
-                    firstPos = static_cast<int16_t>(firstPos + delta);
-                    repaint();
-                }
-            } while (mouseEvent(e, EventKind::MouseAuto));
-        } else if (e.mouse.doubleClick != 0) {
-            selectAll(true);
-        } else {
-            const int anchor = mousePos(e);
-            do {
-                if (e.what == EventKind::MouseAuto) {
-                    const int d = mouseDelta(e);
-                    if (canScroll(d)) firstPos = static_cast<int16_t>(firstPos + d);
-                }
-                curPos = static_cast<int16_t>(mousePos(e));
-                selStart = static_cast<int16_t>(std::min<int>(anchor, curPos));
-                selEnd = static_cast<int16_t>(std::max<int>(anchor, curPos));
+// A press on an arrow marker scrolls while the button is held; a double click selects
+// everything; otherwise dragging selects from where the press was.
+void InputLine::trackMouse(Event& e) {
+    const int delta = mouseDelta(e);
+    if (canScroll(delta)) {
+        do {
+            if (canScroll(delta)) {
+                firstPos = static_cast<int16_t>(firstPos + delta);
                 repaint();
-            } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
-        }
-        clearEvent(e);
-        return;
+            }
+        } while (mouseEvent(e, EventKind::MouseAuto));
+    } else if (e.mouse.doubleClick != 0) {
+        selectAll(true);
+    } else {
+        const int anchor = mousePos(e);
+        do {
+            if (e.what == EventKind::MouseAuto) {
+                const int d = mouseDelta(e);
+                if (canScroll(d)) firstPos = static_cast<int16_t>(firstPos + d);
+            }
+            curPos = static_cast<int16_t>(mousePos(e));
+            selStart = static_cast<int16_t>(std::min<int>(anchor, curPos));
+            selEnd = static_cast<int16_t>(std::max<int>(anchor, curPos));
+            repaint();
+        } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
     }
+    clearEvent(e);
+}
 
-    if (e.what != EventKind::KeyDown) return;
+// A typed character replaces the selection (insert mode) or the character under the
+// cursor (overwrite mode), as long as the line has room.
+void InputLine::typeChar(uint8_t c) {
+    if ((state & StateFlag::CursorInsert) != 0)
+        eraseAt(curPos, 1);
+    else
+        deleteSelect();
+    if (data[0] < maxLen) {
+        if (firstPos > curPos) firstPos = curPos;
+        const int n = data[0];
+        std::memmove(data + 2 + curPos, data + 1 + curPos, static_cast<size_t>(n - curPos));
+        data[1 + curPos] = c;
+        data[0] = static_cast<uint8_t>(n + 1);
+        ++curPos;
+    }
+}
 
+// Carries out an editing key; false for a key the line does not use.
+bool InputLine::editKey(const KeyEventData& key) {
+    const int len = data[0];
+    switch (key.keyCode) {
+        case Key::Left:
+            if (curPos > 0) --curPos;
+            return true;
+        case Key::Right:
+            if (curPos < len) ++curPos;
+            return true;
+        case Key::Home:
+            curPos = 0;
+            return true;
+        case Key::End:
+            curPos = static_cast<int16_t>(len);
+            return true;
+        case Key::Backspace:
+            if (curPos > 0) {
+                eraseAt(curPos - 1, 1);
+                --curPos;
+                if (firstPos > 0) --firstPos;
+            }
+            return true;
+        case Key::Del:
+            if (selStart == selEnd && curPos < len) {
+                selStart = curPos;
+                selEnd = static_cast<int16_t>(curPos + 1);
+            }
+            deleteSelect();
+            return true;
+        case Key::Ins:
+            setState(StateFlag::CursorInsert, (state & StateFlag::CursorInsert) == 0);
+            return true;
+        default:
+            break;
+    }
+    const uint8_t c = key.charCode();
+    if (c >= ' ' || key.typedCharacter()) {
+        typeChar(c);
+        return true;
+    }
+    if (c == ctrlY) {
+        data[0] = 0;
+        curPos = 0;
+        return true;
+    }
+    return false;
+}
+
+void InputLine::handleKey(Event& e) {
     e.keyDown.keyCode = ctrlToCursorKey(e.keyDown.keyCode);
     bool extend = false;
     int anchor = 0;
@@ -235,60 +297,7 @@ void InputLine::handleEvent(Event& e) {
             break;
     }
 
-    const int len = data[0];
-    switch (e.keyDown.keyCode) {
-        case Key::Left:
-            if (curPos > 0) --curPos;
-            break;
-        case Key::Right:
-            if (curPos < len) ++curPos;
-            break;
-        case Key::Home:
-            curPos = 0;
-            break;
-        case Key::End:
-            curPos = static_cast<int16_t>(len);
-            break;
-        case Key::Backspace:
-            if (curPos > 0) {
-                eraseAt(curPos - 1, 1);
-                --curPos;
-                if (firstPos > 0) --firstPos;
-            }
-            break;
-        case Key::Del:
-            if (selStart == selEnd && curPos < len) {
-                selStart = curPos;
-                selEnd = static_cast<int16_t>(curPos + 1);
-            }
-            deleteSelect();
-            break;
-        case Key::Ins:
-            setState(StateFlag::CursorInsert, (state & StateFlag::CursorInsert) == 0);
-            break;
-        default: {
-            const uint8_t c = e.keyDown.charCode();
-            if (c >= ' ' || e.keyDown.typedCharacter()) {
-                if ((state & StateFlag::CursorInsert) != 0)
-                    eraseAt(curPos, 1);
-                else
-                    deleteSelect();
-                if (data[0] < maxLen) {
-                    if (firstPos > curPos) firstPos = curPos;
-                    const int n = data[0];
-                    std::memmove(data + 2 + curPos, data + 1 + curPos, static_cast<size_t>(n - curPos));
-                    data[1 + curPos] = c;
-                    data[0] = static_cast<uint8_t>(n + 1);
-                    ++curPos;
-                }
-            } else if (c == ctrlY) {
-                data[0] = 0;
-                curPos = 0;
-            } else {
-                return;
-            }
-        }
-    }
+    if (!editKey(e.keyDown)) return;
 
     if (extend) {
         selStart = static_cast<int16_t>(std::min<int>(anchor, curPos));
@@ -300,6 +309,15 @@ void InputLine::handleEvent(Event& e) {
     if (firstPos < curPos - size.x + 2) firstPos = static_cast<int16_t>(curPos - size.x + 2);
     repaint();
     clearEvent(e);
+}
+
+void InputLine::handleEvent(Event& e) {
+    View::handleEvent(e);
+    if ((state & StateFlag::Selected) == 0) return;
+    if (e.what == EventKind::MouseDown)
+        trackMouse(e);
+    else if (e.what == EventKind::KeyDown)
+        handleKey(e);
 }
 
 }  // namespace ks

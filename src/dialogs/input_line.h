@@ -55,6 +55,10 @@ private:
     int mousePos(const Event& e) const;
     void deleteSelect();
     void eraseAt(int pos, int n);
+    void trackMouse(Event& e);
+    void handleKey(Event& e);
+    bool editKey(const KeyEventData& key);
+    void typeChar(uint8_t c);
 };
 
 }  // namespace ks

@@ -2,6 +2,8 @@
 // and mouse, hot keys and shortcut letters outside a run, and the stream form.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/menu.h"
 #include "app/menu_view.h"
 #include "app/registration.h"
@@ -181,6 +183,49 @@ TEST_F(MenuTest, MouseOpensATitleAndChoosesAnItem) {
     top->mouse(EventKind::MouseDown, 10, 2);  // Charlie, row 2 of the screen
     top->mouse(EventKind::MouseUp, 10, 2);
     EXPECT_EQ(run(), cmC);
+}
+
+// The ways through an open menu, each from a fresh bar to the command it gives.
+TEST_F(MenuTest, LettersHomeDragsAndPressesOutsideInARun) {
+    struct Step {
+        uint16_t what;  // EventKind::KeyDown or a mouse kind
+        uint16_t code;  // the key, or x * 256 + y for the mouse
+    };
+    constexpr uint16_t Down = EventKind::MouseDown, Move = EventKind::MouseMove, Up = EventKind::MouseUp,
+                       KeyDown = EventKind::KeyDown;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        uint16_t result;
+    };
+    const Case cases[] = {
+        {"a letter chooses in the box", {{KeyDown, 0x2100}, {KeyDown, 0x3062}}, cmB},
+        {"a letter opens a submenu, another chooses in it",
+         {{KeyDown, 0x2100}, {KeyDown, 0x326D}, {KeyDown, 0x1769}},
+         cmInner},
+        {"Alt and another title moves to that title", {{KeyDown, 0x2100}, {KeyDown, 0x1200}, {KeyDown, Key::Enter}}, cmC},
+        {"Home goes back to the first item",
+         {{KeyDown, 0x2100}, {KeyDown, Key::End}, {KeyDown, Key::Home}, {KeyDown, Key::Enter}},
+         cmA},
+        {"dragging from the title into the box", {{Down, 2 * 256 + 0}, {Move, 3 * 256 + 3}, {Up, 3 * 256 + 3}}, cmB},
+        {"a press outside every menu closes them", {{KeyDown, 0x2100}, {Down, 50 * 256 + 20}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBar();
+        for (const Step& s : c.steps) {
+            if (s.what == KeyDown)
+                top->key(s.code);
+            else
+                top->mouse(s.what, s.code >> 8, s.code & 0xFF);
+        }
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(top->overruns, 0);  // the run ended on the script, not on running out
+        destroy(bar);
+        bar = nullptr;
+        top->script.clear();
+        top->pushed.clear();
+    }
 }
 
 TEST_F(MenuTest, OutsideARunShortcutsOpenAndHotKeysBecomeCommands) {
