@@ -1,11 +1,20 @@
 #include "app/globals.h"
 
+#include "app/history.h"
+
 namespace ks {
 
-Program* application = nullptr;
-Desktop* desktop = nullptr;
-StatusLine* statusLine = nullptr;
-MenuView* menuBar = nullptr;
-Event pendingEvent;
+AppState appState;
+
+void resetAppState() {
+    doneHistory();
+    appState = AppState{};
+}
+
+Program*& application = appState.application;
+Desktop*& desktop = appState.desktop;
+StatusLine*& statusLine = appState.statusLine;
+MenuView*& menuBar = appState.menuBar;
+Event& pendingEvent = appState.pendingEvent;
 
 }  // namespace ks

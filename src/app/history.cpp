@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/globals.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
 
@@ -9,8 +10,8 @@ namespace ks {
 
 namespace {
 
-uint8_t* block = nullptr;
-uint16_t usedEnd = 0;
+uint8_t*& block = appState.historyBlock;
+uint16_t& usedEnd = appState.historyUsedEnd;
 
 // Scanning for the records of one id: `cur` is the offset of the current string's
 // length byte (0 is the empty string standing at the sentinel), -1 when none is left.

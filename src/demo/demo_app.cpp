@@ -49,8 +49,14 @@
 
 namespace ks {
 
-View* clipWindow = nullptr;
-bool helpInUse = false;
+DemoState demoState;
+void resetDemoState() {
+    resetDemoPalette();
+    demoState = DemoState{};
+}
+
+View*& clipWindow = demoState.clipWindow;
+bool& helpInUse = demoState.helpInUse;
 
 namespace {
 

@@ -42,9 +42,18 @@ struct DemoHeapSetting {
 };
 
 // The clipboard's edit window (hidden), or none.
-extern View* clipWindow;
+extern View*& clipWindow;
 // True while a help window is open, so that Help opens no second one.
-extern bool helpInUse;
+extern bool& helpInUse;
+
+// The state behind the demonstration's globals. resetDemoState puts it and the
+// demonstration's palette back to their start-up values.
+struct DemoState {
+    View* clipWindow = nullptr;
+    bool helpInUse = false;
+};
+extern DemoState demoState;
+void resetDemoState();
 
 class DemoApp : private DemoHeapSetting, public Application {
 public:

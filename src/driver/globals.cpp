@@ -1,49 +1,54 @@
 #include "driver/globals.h"
 
-#include "driver/event.h"
+#include "driver/keyboard.h"
+#include "driver/mouse.h"
+#include "driver/screen.h"
+#include "driver/state.h"
+#include "driver/sys_error.h"
 #include "platform/keyboard.h"
 
 namespace ks {
 
-uint16_t positionalEvents = EventKind::MouseEvents | EventKind::MouseWheel;
-uint16_t focusedEvents = EventKind::KeyDown | EventKind::CommandEvent;
+DriverState driverState;
 
-namespace {
-constexpr CommandSet initialCommands() {
-    CommandSet s = CommandSet::all();
-    for (uint16_t c : {Command::Close, Command::Zoom, Command::Resize, Command::Next, Command::Prev}) s.disableCmd(c);
-    return s;
+void resetDriverState() {
+    doneSysError();
+    removeKeyboardHook();
+    doneEvents();
+    removeCursorBlinkHook();
+    driverState = DriverState{};
 }
-}  // namespace
 
-CommandSet commandSet = initialCommands();
-bool commandSetChanged = false;
+uint16_t& positionalEvents = driverState.positionalEvents;
+uint16_t& focusedEvents = driverState.focusedEvents;
+CommandSet& commandSet = driverState.commandSet;
+bool& commandSetChanged = driverState.commandSetChanged;
 
-uint8_t screenWidth = 0;
-uint8_t screenHeight = 0;
-uint8_t fontHeight = 16;
-Rect screenRect;
-int16_t maxPixelX = 0;
-int16_t maxPixelY = 0;
-Cell* screenBuffer = nullptr;
-Cell* shownCells = nullptr;
-uint16_t screenLock = 0;
-bool vesaScreen = false;
+uint8_t& screenWidth = driverState.screenWidth;
+uint8_t& screenHeight = driverState.screenHeight;
+uint8_t& fontHeight = driverState.fontHeight;
+Rect& screenRect = driverState.screenRect;
+int16_t& maxPixelX = driverState.maxPixelX;
+int16_t& maxPixelY = driverState.maxPixelY;
+Cell*& screenBuffer = driverState.screenBuffer;
+Cell*& shownCells = driverState.shownCells;
+uint16_t& screenLock = driverState.screenLock;
+bool& vesaScreen = driverState.vesaScreen;
 
-uint8_t shadowAttr = 0x08;
+uint8_t& shadowAttr = driverState.shadowAttr;
 
-uint8_t* bitmapMemory = nullptr;
-uint16_t bitmapWidth = 0;
-uint16_t bitmapHeight = 0;
-uint16_t bitmapCellCount = 0;
-uint8_t bitmapCellAttr = 0;
+uint8_t*& bitmapMemory = driverState.bitmapMemory;
+uint16_t& bitmapWidth = driverState.bitmapWidth;
+uint16_t& bitmapHeight = driverState.bitmapHeight;
+uint16_t& bitmapCellCount = driverState.bitmapCellCount;
+uint8_t& bitmapCellAttr = driverState.bitmapCellAttr;
 
-uint8_t buttonCount = 0;
-bool mouseReverse = false;
-uint16_t doubleDelay = 8;
-uint16_t repeatDelay = 8;
-bool mouseMoved = false;
-Point mouseWhere;
+uint8_t& buttonCount = driverState.buttonCount;
+bool& mouseReverse = driverState.mouseReverse;
+uint16_t& doubleDelay = driverState.doubleDelay;
+uint16_t& repeatDelay = driverState.repeatDelay;
+bool& mouseMoved = driverState.mouseMoved;
+Point& mouseWhere = driverState.mouseWhere;
 
 volatile std::sig_atomic_t& ctrlBreakHit = platform::keyboard::ctrlBreakHit;
 

@@ -1,5 +1,6 @@
 #include "driver/keyboard.h"
 
+#include "driver/state.h"
 #include "platform/keyboard.h"
 
 namespace ks {
@@ -17,7 +18,7 @@ const ExtraKey extraKeyTable[6] = {
 
 namespace {
 
-kb::KeyboardHook hook;
+kb::KeyboardHook& hook = driverState.keyboardHook;
 
 void keyboardInterrupt(kb::KeyboardHook& self) {
     const uint8_t scan = kb::readPort();

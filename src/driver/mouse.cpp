@@ -5,6 +5,7 @@
 
 #include "driver/globals.h"
 #include "driver/key_map.h"
+#include "driver/state.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
@@ -24,62 +25,10 @@ constexpr uint16_t queuedEvents = service::MouseEvent::LeftPressed | service::Mo
 // Turns of the wheel are queued too, in order with the button changes.
 constexpr uint16_t wheelEvents = service::MouseEvent::WheelMoved | service::MouseEvent::HorizontalWheelMoved;
 
-struct QueueEntry {
-    uint16_t tick = 0;
-    uint16_t buttons = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-    Point wheel;  // a turn of the wheel when not (0, 0); the buttons are then only held
-};
+using driver_detail::QueueEntry;
 
-struct MouseState {
-    bool installed = false;
-
-    // The current state, as the handler last saw it.
-    uint16_t buttons = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-
-    // Button changes waiting for getMouseEvent.
-    QueueEntry queue[mouseQueueSize];
-    int count = 0;
-    int readPos = 0;
-    int writePos = 0;
-
-    // What getMouseEvent last delivered.
-    uint8_t lastButtons = 0;
-    bool lastDouble = false;
-    int16_t lastX = 0;
-    int16_t lastY = 0;
-    // The last press, for double clicks.
-    uint8_t downButtons = 0;
-    int16_t downX = 0;
-    int16_t downY = 0;
-    uint16_t downTick = 0;
-    // Auto-repeat: the tick of the last MouseDown or MouseAuto and the interval.
-    uint16_t autoTick = 0;
-    uint16_t autoDelay = 0;
-};
-MouseState state;
-
-// The pointer the driver draws on the VESA screens, straight into display memory.
-struct SoftPointer {
-    int counter = -1;  // shown while 0
-    bool drawn = false;
-    bool busy = false;
-    int16_t x = 0;  // where it is drawn
-    int16_t y = 0;
-    // The pixels under it: up to 24 x 16, starting at a pixel column that is a
-    // multiple of 8.
-    uint8_t saved[16][24] = {};
-    int savedX = 0;
-    int savedWidth = 0;
-    int savedRows = 0;
-    // The shape shifted right by 0-7 pixels into 24-pixel rows (bit 23 leftmost).
-    uint32_t andCopies[8][16] = {};
-    uint32_t orCopies[8][16] = {};
-};
-SoftPointer pointer;
+driver_detail::MouseState& state = driverState.mouse;
+driver_detail::SoftPointer& pointer = driverState.pointer;
 
 uint16_t biosTick() { return static_cast<uint16_t>(platform::timer::ticks() & 0xFFFF); }
 
@@ -134,7 +83,7 @@ void erasePointer() {
 
 // Around a screenshot the pointer drawn into display memory is lifted off the screen
 // and put back, so that screenshots show the screen alone, as on the smaller screens.
-bool pointerLiftedForScreenshot = false;
+bool& pointerLiftedForScreenshot = driverState.pointerLiftedForScreenshot;
 
 void liftPointerForScreenshot() {
     pointerLiftedForScreenshot = pointer.drawn;
@@ -227,7 +176,7 @@ void initEvents() {
         pointer.drawn = false;
         pointer.busy = false;
     }
-    state = MouseState{};
+    state = driver_detail::MouseState{};
     uint16_t b = 0;
     int16_t x = 0, y = 0;
     service::getState(b, x, y);
@@ -365,8 +314,8 @@ void releasePointer() { pointer.busy = false; }
 bool pointerDrawn() { return pointer.drawn; }
 
 void resetMouseForTests() {
-    state = MouseState{};
-    pointer = SoftPointer{};
+    state = driver_detail::MouseState{};
+    pointer = driver_detail::SoftPointer{};
     pointerLiftedForScreenshot = false;
     mouseMoved = false;
     mouseWhere = Point();

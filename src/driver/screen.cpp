@@ -6,6 +6,7 @@
 
 #include "driver/globals.h"
 #include "driver/mouse.h"
+#include "driver/state.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/fonts.h"
@@ -20,37 +21,22 @@ namespace display = platform::display;
 
 namespace {
 
-// ---- start-up state ----
+// ---- start-up state, the cell stores and the cursor (kept in driverState) ----
 
-bool graphicsStarted = false;
-int driverNumber = 0;
-int modeNumber = 0;
+bool& graphicsStarted = driverState.graphicsStarted;
+int& driverNumber = driverState.driverNumber;
+int& modeNumber = driverState.modeNumber;
+uint16_t (&vesaModeTable)[3] = driverState.vesaModeTable;
+bool& vesaWanted = driverState.vesaWanted;
 
-// The VESA modes the detection may choose: entry i is the mode number of the graphics
-// library's VESA mode i; 0 disables an entry. Entry 0 is never looked for.
-uint16_t vesaModeTable[3] = {0x0102, 0x0104, 0x0000};
-// Whether this start asked for the VESA screens. The graphics library keeps a user
-// driver once installed; a later start without the parameter must not get it.
-bool vesaWanted = false;
+std::vector<Cell>& bufferCells = driverState.bufferCells;
+std::vector<Cell>& shownStore = driverState.shownStore;
+const uint8_t*& font = driverState.font;
+uint64_t& paintCount = driverState.paintCount;
 
-std::vector<Cell> bufferCells;
-std::vector<Cell> shownStore;
-const uint8_t* font = nullptr;
-uint64_t paintCount = 0;
-
-// ---- the text cursor ----
-
-struct CursorState {
-    uint8_t x = 0;
-    uint8_t y = 0;
-    uint8_t height = CursorHeight::Hidden;
-    bool drawn = false;
-    bool blinkDue = false;
-};
-CursorState cursor;
-
-platform::timer::TimerHook blinkHook;
-unsigned blinkTicks = 0;
+driver_detail::CursorState& cursor = driverState.cursor;
+platform::timer::TimerHook& blinkHook = driverState.blinkHook;
+unsigned& blinkTicks = driverState.blinkTicks;
 
 // ---- painting ----
 
@@ -441,7 +427,7 @@ void resetScreenForTests() {
     bufferCells.clear();
     shownStore.clear();
     screenBuffer = shownCells = nullptr;
-    cursor = CursorState{};
+    cursor = driver_detail::CursorState{};
     screenLock = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "driver/globals.h"
 #include "driver/keyboard.h"
 #include "driver/screen.h"
+#include "driver/state.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 
@@ -36,8 +37,8 @@ const char* const sysErrorPrompt = "~Enter~ Retry  ~Esc~ Cancel";
 
 namespace {
 
-bool installed = false;
-platform::dos::CriticalErrorHook previousHook = nullptr;
+bool& installed = driverState.sysErrorInstalled;
+platform::dos::CriticalErrorHook& previousHook = driverState.previousCriticalErrorHook;
 
 // The operating system's report of a disk error during one of its calls.
 int criticalError(int code, int drive) { return sysError(code, drive); }

@@ -538,21 +538,7 @@ void Editor::clipCut() {
 
 namespace {
 
-// The host clipboard's text as this program last put it there or took it from there:
-// text there that differs from it came from another program.
-struct HostExchange {
-    std::string hostText;
-    // The text came from the host and the clipboard's selection was made from it as
-    // `imported` (so that a paste into the other kind of editor can take it again from
-    // the host's text rather than from a conversion that lost characters).
-    bool fromHost = false;
-    std::string imported;
-};
-
-HostExchange& hostExchange() {
-    static HostExchange exchange;
-    return exchange;
-}
+HostExchange& hostExchange() { return editorState.hostExchange; }
 
 }  // namespace
 

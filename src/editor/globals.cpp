@@ -10,15 +10,25 @@ namespace ks {
 
 uint16_t defEditorDialog(int16_t, void*) { return Command::Cancel; }
 
-HostClipboardWrite hostClipboardWrite = &platform::host::setClipboardText;
-HostClipboardRead hostClipboardRead = &platform::host::clipboardText;
-HostClipboardHas hostClipboardHas = &platform::host::clipboardHasText;
+EditorState::EditorState()
+    : hostClipboardWrite(&platform::host::setClipboardText),
+      hostClipboardRead(&platform::host::clipboardText),
+      hostClipboardHas(&platform::host::clipboardHasText) {}
 
-Editor* clipboard = nullptr;
-EditorDialogFunc editorDialog = &defEditorDialog;
-uint16_t editorFlags = EditorFlag::BackupFiles | EditorFlag::PromptOnReplace;
-std::string findStr;
-std::string replaceStr;
+EditorState editorState;
+
+void resetEditorState() { editorState = EditorState{}; }
+
+HostClipboardWrite& hostClipboardWrite = editorState.hostClipboardWrite;
+HostClipboardRead& hostClipboardRead = editorState.hostClipboardRead;
+HostClipboardHas& hostClipboardHas = editorState.hostClipboardHas;
+
+Editor*& clipboard = editorState.clipboard;
+EditorDialogFunc& editorDialog = editorState.editorDialog;
+uint16_t& editorFlags = editorState.editorFlags;
+
+std::string& findStr = editorState.findStr;
+std::string& replaceStr = editorState.replaceStr;
 
 void SearchText::set(std::string_view s) {
     const size_t n = std::min<size_t>(s.size(), maxSearchLength);

@@ -1,7 +1,8 @@
 // The editor subsystem's named globals and shared enumerations: the clipboard editor,
 // the editorDialog hook through which every editor asks or tells the user something,
 // the search settings shared by all editors, and the records exchanged with the find
-// and replace dialogs.
+// and replace dialogs. Each global is a reference into the one EditorState, which
+// resetEditorState puts back to its start-up values.
 #pragma once
 
 #include <cstdint>
@@ -88,18 +89,51 @@ uint16_t defEditorDialog(int16_t kind, void* info);
 using HostClipboardWrite = void (*)(const std::string& utf8);
 using HostClipboardRead = bool (*)(std::string& utf8);
 using HostClipboardHas = bool (*)();
-extern HostClipboardWrite hostClipboardWrite;
-extern HostClipboardRead hostClipboardRead;
-extern HostClipboardHas hostClipboardHas;
+extern HostClipboardWrite& hostClipboardWrite;
+extern HostClipboardRead& hostClipboardRead;
+extern HostClipboardHas& hostClipboardHas;
 
 // The editor used as clipboard, or none.
-extern Editor* clipboard;
-extern EditorDialogFunc editorDialog;
+extern Editor*& clipboard;
+extern EditorDialogFunc& editorDialog;
 // EditorFlag bits; BackupFiles + PromptOnReplace at start.
-extern uint16_t editorFlags;
+extern uint16_t& editorFlags;
 // The last search and replacement texts (at most 80 characters each).
-extern std::string findStr;
-extern std::string replaceStr;
+extern std::string& findStr;
+extern std::string& replaceStr;
+
+// ---- the state behind the globals ----
+
+// The host clipboard's text as this program last put it there or took it from there:
+// text there that differs from it came from another program.
+struct HostExchange {
+    std::string hostText;
+    // The text came from the host and the clipboard's selection was made from it as
+    // `imported` (so that a paste into the other kind of editor can take it again from
+    // the host's text rather than from a conversion that lost characters).
+    bool fromHost = false;
+    std::string imported;
+};
+
+struct EditorState {
+    HostClipboardWrite hostClipboardWrite;
+    HostClipboardRead hostClipboardRead;
+    HostClipboardHas hostClipboardHas;
+    Editor* clipboard = nullptr;
+    EditorDialogFunc editorDialog = &defEditorDialog;
+    uint16_t editorFlags = EditorFlag::BackupFiles | EditorFlag::PromptOnReplace;
+    std::string findStr;
+    std::string replaceStr;
+    HostExchange hostExchange;
+
+    // The platform's clipboard functions.
+    EditorState();
+};
+extern EditorState editorState;
+
+// Puts the editors' globals back to their start-up values; the clipboard editor belongs
+// to whoever made it.
+void resetEditorState();
 
 // Whether a character belongs to a word: digits, letters A-Z and a-z, and '_'.
 constexpr bool isWordChar(uint8_t c) {

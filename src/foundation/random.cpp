@@ -1,10 +1,15 @@
 #include "foundation/random.h"
 
+#include "foundation/globals.h"
 #include "platform/timer.h"
 
 namespace ks {
 
-uint32_t randSeed = 0;
+FoundationState foundationState;
+
+void resetFoundationState() { foundationState = FoundationState{}; }
+
+uint32_t& randSeed = foundationState.randSeed;
 
 void randomize() {
     const platform::timer::TimeOfDay t = platform::timer::getTime();

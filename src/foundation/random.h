@@ -8,7 +8,7 @@
 namespace ks {
 
 // The generator's state; setting it makes the following numbers repeat.
-extern uint32_t randSeed;
+extern uint32_t& randSeed;
 
 // Seeds the generator from the clock's time of day (hours to hundredths), so that
 // each run starts elsewhere; a fixed clock (KSDEMO_NOW, headless) repeats exactly.

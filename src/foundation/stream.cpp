@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/globals.h"
 #include "foundation/memory.h"
 #include "foundation/run_error.h"
 
@@ -15,7 +16,7 @@ StreamRegistration* streamTypes = nullptr;
 // bytes could nest them deeper than the machine stack allows; real data
 // stays far below this.
 constexpr int maxGetDepth = 100;
-int getDepth = 0;
+int& getDepth = foundationState.getDepth;
 
 const StreamRegistration* findType(const std::type_info& type) {
     for (StreamRegistration* r = streamTypes; r != nullptr; r = r->next)

@@ -1,13 +1,22 @@
 #include "gfxdemo/globals.h"
 
+#include "foundation/memory.h"
+
 namespace ks {
 
-uint16_t demoStep = 0;
-bool bitmapCreated = false;
-uint16_t bandRows = 10;
-uint16_t bitmapRows = 60;
-uint16_t nextBand = 0;
-LinesView* linesViews = nullptr;
-uint16_t idleCountdown = 0;
+GfxDemoState gfxDemoState;
+
+void resetGfxDemoState() {
+    freeMem(gfxDemoState.bitmapBlock);
+    gfxDemoState = GfxDemoState{};
+}
+
+uint16_t& demoStep = gfxDemoState.demoStep;
+bool& bitmapCreated = gfxDemoState.bitmapCreated;
+uint16_t& bandRows = gfxDemoState.bandRows;
+uint16_t& bitmapRows = gfxDemoState.bitmapRows;
+uint16_t& nextBand = gfxDemoState.nextBand;
+LinesView*& linesViews = gfxDemoState.linesViews;
+uint16_t& idleCountdown = gfxDemoState.idleCountdown;
 
 }  // namespace ks

@@ -38,6 +38,7 @@ void createBitmap(uint16_t width, uint16_t height, uint8_t attribute) {
         block = getMem(size + 16);
     }
     if (block == nullptr) return;
+    gfxDemoState.bitmapBlock = block;
     const uintptr_t aligned = (reinterpret_cast<uintptr_t>(block) + 15) & ~uintptr_t(15);
     bitmapMemory = reinterpret_cast<uint8_t*>(aligned);
     bitmapWidth = width;

@@ -2,6 +2,10 @@
 
 namespace ks {
 
-CrossRefHandler crossRefHandler = nullptr;
+HelpState helpState;
+
+void resetHelpState() { helpState = HelpState{}; }
+
+CrossRefHandler& crossRefHandler = helpState.crossRefHandler;
 
 }  // namespace ks

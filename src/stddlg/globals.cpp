@@ -1,7 +1,16 @@
 #include "stddlg/globals.h"
 
+#include "stddlg/color_items.h"
+
 namespace ks {
 
-ColorIndexes* colorIndexes = nullptr;
+StdDlgState stdDlgState;
+
+void resetStdDlgState() {
+    freeColorIndexes(stdDlgState.colorIndexes);
+    stdDlgState = StdDlgState{};
+}
+
+ColorIndexes*& colorIndexes = stdDlgState.colorIndexes;
 
 }  // namespace ks

@@ -2,15 +2,19 @@
 
 namespace ks {
 
-Point minWinSize(16, 6);
-Point shadowSize(2, 1);
-uint8_t errorAttr = 0xCF;
+ViewsState viewsState;
 
-View* modalTopView = nullptr;
+void resetViewsState() { viewsState = ViewsState{}; }
 
-Group* loadingGroup = nullptr;
-PendingPeers* pendingPeers = nullptr;
+Point& minWinSize = viewsState.minWinSize;
+Point& shadowSize = viewsState.shadowSize;
+uint8_t& errorAttr = viewsState.errorAttr;
 
-uint64_t topCellsWritten = 0;
+View*& modalTopView = viewsState.modalTopView;
+
+Group*& loadingGroup = viewsState.loadingGroup;
+PendingPeers*& pendingPeers = viewsState.pendingPeers;
+
+uint64_t& topCellsWritten = viewsState.topCellsWritten;
 
 }  // namespace ks

@@ -7,10 +7,12 @@
 namespace ks {
 
 void startViews() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    // Installing the installed hook does nothing; after a reset of the driver this puts
+    // it back.
     installCursorBlinkHook();
+    static bool exitHookRegistered = false;
+    if (exitHookRegistered) return;
+    exitHookRegistered = true;
     std::atexit([] { removeCursorBlinkHook(); });
 }
 

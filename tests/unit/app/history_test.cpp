@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/globals.h"
 #include "app/history.h"
+#include "foundation/memory.h"
 #include "foundation/memory_stream.h"
 
 namespace ks {
@@ -123,6 +125,23 @@ TEST_F(HistoryTest, LoadRefusesWhatDoesNotFitTheBlock) {
         EXPECT_EQ(historyUsed(), 1);
         EXPECT_EQ(historyItem(7, 0), "");
     }
+}
+
+// A reset of the shell's state gives the history block back and leaves the pointers
+// empty, as at a program's start.
+TEST_F(HistoryTest, ResetOfTheShellGivesTheBlockBack) {
+    historyAdd(1, "kept");
+    application = reinterpret_cast<Program*>(this);  // stands for a program
+    pendingEvent.what = EventKind::KeyDown;
+    const uint32_t withBlock = memAvail();
+    resetAppState();
+    EXPECT_GT(memAvail(), withBlock);
+    EXPECT_EQ(application, nullptr);
+    EXPECT_EQ(pendingEvent.what, EventKind::Nothing);
+    EXPECT_EQ(historyCount(1), 0);
+    initHistory();  // the store works again after it
+    historyAdd(1, "again");
+    EXPECT_EQ(historyCount(1), 1);
 }
 
 }  // namespace

@@ -59,16 +59,17 @@ class ProgramTest : public testing::Test {
 protected:
     TestProgram* program = nullptr;
     void SetUp() override {
+        resetDriverState();
+        resetViewsState();
+        resetAppState();
         test::ensureScreen();
         test::ensureViewTypes();
         commandSet = CommandSet::all();
-        modalTopView = nullptr;
-        pendingEvent = Event{};
         program = new TestProgram;
     }
     void TearDown() override {
         destroy(program);
-        modalTopView = nullptr;
+        resetViewsState();
     }
 };
 

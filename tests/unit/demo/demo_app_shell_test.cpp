@@ -14,6 +14,7 @@
 #include "editor/commands.h"
 #include "views/view_test_support.h"
 #include "views/window.h"
+#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -22,14 +23,13 @@ class DemoAppTest : public testing::Test {
 protected:
     DemoApp* app = nullptr;
     void SetUp() override {
+        test::resetDemoTestState();
         test::ensureScreen();
-        modalTopView = nullptr;
-        pendingEvent = Event{};
         app = new DemoApp;
     }
     void TearDown() override {
         destroy(app);
-        modalTopView = nullptr;
+        resetViewsState();
     }
     static std::vector<std::string> names(const Menu* m) {
         std::vector<std::string> out;

@@ -47,6 +47,7 @@
 #include "views/list_pane.h"
 #include "views/registration.h"
 #include "views/view_test_support.h"
+#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -134,32 +135,23 @@ protected:
     fs::path dir;  // drive C: and the current directory
 
     void SetUp() override {
+        test::resetDemoTestState();
         test::ensureScreen();
-        modalTopView = nullptr;
-        pendingEvent = Event{};
         char tmpl[] = "/tmp/ks-desktop-test.XXXXXX";
         const char* made = mkdtemp(tmpl);
         ASSERT_NE(made, nullptr);
         dir = made;
         dos::resetDos();
         ASSERT_TRUE(dos::configureDrives("C=" + dir.string(), dir.string(), ""));
-        resetDemoPalette();
         app = new ScriptedDemo;
         registerAllStreamTypes();
         editorDialog = &editorDialogCallback;
         clearHistory();
-        freeColorIndexes(colorIndexes);
-        colorIndexes = nullptr;
     }
     void TearDown() override {
         destroy(app);
         app = nullptr;
-        modalTopView = nullptr;
-        clipWindow = nullptr;
-        editorDialog = &defEditorDialog;
-        freeColorIndexes(colorIndexes);
-        colorIndexes = nullptr;
-        resetDemoPalette();
+        test::resetDemoTestState();
         dos::resetDos();
         std::error_code ec;
         fs::remove_all(dir, ec);

@@ -25,6 +25,7 @@
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
 #include "views/view_test_support.h"
+#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -151,6 +152,7 @@ protected:
     fs::path dir;  // drive C: and the current directory
 
     void SetUp() override {
+        test::resetDemoTestState();
         test::ensureScreen();
         platform::timer::startClock(platform::timer::Moment{2024, 5, 17, 9, 30, 0}, true);
         platform::keyboard::resetKeyboard();

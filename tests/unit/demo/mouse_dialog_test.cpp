@@ -22,6 +22,7 @@
 #include "views/globals.h"
 #include "views/registration.h"
 #include "views/scroll_bar.h"
+#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -43,6 +44,7 @@ protected:
     DriverProgram* app = nullptr;
 
     void SetUp() override {
+        test::resetDemoTestState();
         test::ensureScreen();
         if (findRegistration(TypeId::Dialog) == nullptr) {
             if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
@@ -53,19 +55,13 @@ protected:
         platform::keyboard::resetKeyboard();
         platform::keyboard::setShiftState(0);
         commandSet = CommandSet::all();
-        modalTopView = nullptr;
-        pendingEvent.what = EventKind::Nothing;
-        doubleDelay = 8;
-        mouseReverse = false;
         app = new DriverProgram;
     }
     void TearDown() override {
         destroy(app);
-        doneEvents();
+        test::resetDemoTestState();
         platform::mouse::setPresent(false);
         platform::keyboard::resetKeyboard();
-        doubleDelay = 8;
-        mouseReverse = false;
     }
     static void ticks(int n) {
         const uint32_t target = platform::timer::ticks() + static_cast<uint32_t>(n);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/registration.h"
+#include "app/globals.h"
 #include "foundation/type_ids.h"
 #include "support/scripted_top.h"
 #include "views/globals.h"
@@ -16,6 +17,13 @@
 #include "views/view.h"
 
 namespace ks::dialog_test {
+
+// Every layer a dialog test reaches back at its start-up state.
+inline void resetDialogTestState() {
+    resetDriverState();
+    resetViewsState();
+    resetAppState();
+}
 
 inline void ensureDialogTypes() {
     if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
@@ -39,7 +47,13 @@ public:
 
 class DialogTest : public test::ScriptedTreeTest<ScriptedTop> {
 protected:
-    void registerTypes() override { ensureDialogTypes(); }
+// Every layer a dialog test reaches back at its start-up state.
+inline void resetDialogTestState() {
+    resetDriverState();
+    resetViewsState();
+    resetAppState();
+}
+
 
     // The first event of a mouse press at a cell, for handing to a view directly.
     static Event mouseDownAt(int x, int y) { return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left); }

@@ -78,6 +78,7 @@ protected:
     ScriptedProgram* program = nullptr;
 
     void SetUp() override {
+        dialog_test::resetDialogTestState();
         test::ensureScreen();
         dialog_test::ensureDialogTypes();
         startCommands();
@@ -88,7 +89,7 @@ protected:
     }
     void TearDown() override {
         destroy(program);
-        modalTopView = nullptr;
+        resetViewsState();
     }
     const BoxSeen& box() const { return program->box; }
     // The box is gone afterwards: the desktop holds only its background again.

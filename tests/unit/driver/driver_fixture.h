@@ -30,23 +30,12 @@ protected:
         platform::script::load({});
         platform::mouse::resetMouse();
         platform::mouse::setPresent(false);
-        resetMouseForTests();
-        buttonCount = 0;
-        mouseReverse = false;
-        doubleDelay = 8;
-        repeatDelay = 8;
-        bitmapMemory = nullptr;
-        bitmapWidth = bitmapHeight = bitmapCellCount = 0;
-        bitmapCellAttr = 0;
-        shadowAttr = 0x08;
+        resetDriverState();
         ASSERT_TRUE(openGrid(platform::display::Adapter::Vga, {}));
     }
 
     void TearDown() override {
-        doneSysError();
-        removeKeyboardHook();
-        doneEvents();
-        removeCursorBlinkHook();
+        resetDriverState();
         platform::mouse::setPresent(false);
         platform::script::load({});
         platform::display::setAdapter(platform::display::Adapter::Vga);

@@ -9,6 +9,7 @@
 #include "editor/shell_commands.h"
 #include "editor_test_support.h"
 #include "foundation/memory_stream.h"
+#include "platform/host.h"
 #include "views/scroll_bar.h"
 
 namespace ks {
@@ -830,6 +831,27 @@ TEST_F(EditorTest, EditorStreamFormKeepsTheBarsAndBufferSize) {
     desktop->insert(loaded);
     EXPECT_EQ(ed->lockCount, 0);
     EXPECT_EQ(ed->text(), "");
+}
+
+// The fixture puts the host clipboard out of reach; a reset of the editors' state
+// brings the platform's back, with the start-up search settings and dialog hook.
+TEST(EditorState, ResetBringsBackThePlatformClipboardAndTheStartSettings) {
+    hostClipboardWrite = nullptr;
+    hostClipboardRead = nullptr;
+    hostClipboardHas = nullptr;
+    editorDialog = nullptr;
+    editorFlags = EditorFlag::CaseSensitive;
+    findStr = "needle";
+    replaceStr = "thread";
+    resetEditorState();
+    EXPECT_EQ(hostClipboardWrite, &platform::host::setClipboardText);
+    EXPECT_EQ(hostClipboardRead, &platform::host::clipboardText);
+    EXPECT_EQ(hostClipboardHas, &platform::host::clipboardHasText);
+    EXPECT_EQ(editorDialog, &defEditorDialog);
+    EXPECT_EQ(editorFlags, EditorFlag::BackupFiles | EditorFlag::PromptOnReplace);
+    EXPECT_EQ(findStr, "");
+    EXPECT_EQ(replaceStr, "");
+    EXPECT_EQ(clipboard, nullptr);
 }
 
 }  // namespace

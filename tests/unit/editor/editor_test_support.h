@@ -40,8 +40,8 @@
 
 namespace ks::editor_test {
 
-// Once per test program: the reserve as the demonstration sets it up (128 KB of heap,
-// the rest buffer heap), the screen, the stream types.
+// Once per test program the reserve as the demonstration sets it up (128 KB of heap,
+// the rest buffer heap); the screen and the stream types when missing.
 inline void ensureMachine() {
     static bool ready = false;
     if (ready) return;
@@ -148,14 +148,14 @@ protected:
     std::filesystem::path dir;  // drive C:'s folder
 
     void SetUp() override {
+        resetDriverState();
+        resetViewsState();
+        resetAppState();
+        resetEditorState();
         ensureMachine();
         clearScreen();
         startCommands();
         platform::keyboard::setShiftState(0);
-        clipboard = nullptr;
-        editorFlags = EditorFlag::BackupFiles | EditorFlag::PromptOnReplace;
-        findStr.clear();
-        replaceStr.clear();
         currentDialogScript() = &dialogs;
         editorDialog = &recordingDialog;
         hostClipboardWrite = nullptr;
@@ -175,9 +175,8 @@ protected:
     void TearDown() override {
         destroy(program);
         program = nullptr;
-        modalTopView = nullptr;
-        clipboard = nullptr;
-        editorDialog = &defEditorDialog;
+        resetViewsState();
+        resetEditorState();
         currentDialogScript() = nullptr;
         platform::keyboard::setShiftState(0);
         platform::dos::resetDos();

@@ -26,10 +26,7 @@ class LinesTest : public test::ViewTest {
 protected:
     void SetUp() override {
         test::ViewTest::SetUp();
-        nextBand = 0;
-        linesViews = nullptr;
-        idleCountdown = 0;
-        mouseMoved = false;
+        resetGfxDemoState();
         randSeed = 4711;
         createBitmap(32, 60, 0x3F);
         ASSERT_TRUE(bitmapCreated);

@@ -23,6 +23,7 @@
 #include "foundation/type_ids.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "stddlg/globals.h"
 #include "support/scripted_top.h"
 #include "views/globals.h"
 #include "views/registration.h"
@@ -92,10 +93,12 @@ protected:
     fs::path box;
 
     void SetUp() override {
+        resetDriverState();
+        resetViewsState();
+        resetAppState();
+        resetStdDlgState();
         ensureTypes();
         commandSet = CommandSet::all();
-        modalTopView = nullptr;
-        pendingEvent.what = EventKind::Nothing;
         platform::keyboard::setShiftState(0);
         initHistory();
         platform::dos::resetDos();
@@ -108,8 +111,8 @@ protected:
     void TearDown() override {
         destroy(app);
         app = nullptr;
-        modalTopView = nullptr;
-        doneHistory();
+        resetAppState();
+        resetViewsState();
         platform::dos::resetDos();
         platform::keyboard::setShiftState(0);
         std::error_code ec;

@@ -161,8 +161,15 @@ protected:
     TopT* top = nullptr;
 
     virtual void registerTypes() {}
+    // Puts the layers the tree uses back at their start-up state; a fixture whose tree
+    // reaches higher layers adds theirs.
+    virtual void resetLayers() {
+        resetDriverState();
+        resetViewsState();
+    }
 
     void SetUp() override {
+        resetLayers();
         ensureScreen();
         registerTypes();
         clearScreen();
@@ -172,7 +179,7 @@ protected:
     void TearDown() override {
         destroy(top);
         top = nullptr;
-        modalTopView = nullptr;
+        resetViewsState();
     }
 };
 
