@@ -178,95 +178,115 @@ bool ListPane::wheelScroll(Point wheel) {
     return true;
 }
 
+// The item a held button reaches with the mouse outside the view (every
+// mouseAutosToSkip-th MouseAuto): the neighbour above or below, or in a list of several
+// columns the neighbouring column, the column's top or its bottom; `item` where none
+// of these applies.
+int ListPane::itemOutside(Point m, int item) const {
+    const int cols = columns();
+    if (cols == 1) {
+        if (m.y < 0) return focused - 1;
+        if (m.y >= size.y) return focused + 1;
+        return item;
+    }
+    const int h = rows();
+    if (m.x < 0) return focused - size.y;
+    if (m.x >= size.x) return focused + size.y;
+    if (m.y < 0) return focused - focused % h;
+    if (m.y > size.y) return focused - focused % h + size.y - 1;
+    return item;
+}
+
+// The focus follows the mouse while the button is held, and runs on past the edges;
+// a double click selects the item.
+void ListPane::trackMouse(Event& e) {
+    const int colWidth = std::max<int>(size.x, 0) / columns() + 1;
+    auto itemAt = [&](Point m) { return (m.x / colWidth) * size.y + m.y + topItem; };
+    int oldItem = focused;
+    int newItem = containsPoint(e.mouse.where) ? itemAt(toLocal(e.mouse.where)) : focused;
+    int count = 0;
+    do {
+        if (newItem != oldItem) {
+            focusItemNum(toInt16(newItem));
+            repaint();
+        }
+        oldItem = newItem;
+        const Point m = toLocal(e.mouse.where);
+        if (containsPoint(e.mouse.where)) {
+            newItem = itemAt(m);
+            continue;
+        }
+        if (e.what == EventKind::MouseAuto) ++count;
+        if (count == mouseAutosToSkip) {
+            count = 0;
+            newItem = itemOutside(m, newItem);
+        }
+    } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
+    focusItemNum(toInt16(newItem));
+    repaint();
+    if (e.mouse.doubleClick != 0 && range > focused) selectItem(focused);
+    clearEvent(e);
+}
+
+// The item a key moves the focus to; false for a key the list does not use. Space
+// selects the focused item.
+bool ListPane::keyItem(const Event& e, int& newItem) {
+    const int cols = columns();
+    if (e.keyDown.charCode() == ' ' && focused < range) {
+        selectItem(focused);
+        newItem = focused;
+        return true;
+    }
+    switch (ctrlToCursorKey(e.keyDown.keyCode)) {
+        case Key::Up: newItem = focused - 1; return true;
+        case Key::Down: newItem = focused + 1; return true;
+        case Key::Right:
+            newItem = focused + size.y;
+            return cols != 1;
+        case Key::Left:
+            newItem = focused - size.y;
+            return cols != 1;
+        case Key::PgDn: newItem = focused + size.y * cols; return true;
+        case Key::PgUp: newItem = focused - size.y * cols; return true;
+        case Key::Home: newItem = topItem; return true;
+        case Key::End: newItem = topItem + size.y * cols - 1; return true;
+        case Key::CtrlPgDn: newItem = range - 1; return true;
+        case Key::CtrlPgUp: newItem = 0; return true;
+        default: return false;
+    }
+}
+
+// A click on one of the list's bars selects the list; a bar's new value moves the
+// focus (vertical) or the text (horizontal).
+void ListPane::scrollBarMessage(const Event& e) {
+    if (e.message.command == Command::ScrollBarClicked &&
+        (e.message.infoPtr == hScrollBar || e.message.infoPtr == vScrollBar)) {
+        select();
+    } else if (e.message.command == Command::ScrollBarChanged) {
+        if (e.message.infoPtr == vScrollBar) {
+            focusItemNum(vScrollBar->value);
+            repaint();
+        } else if (e.message.infoPtr == hScrollBar) {
+            repaint();
+        }
+    }
+}
+
 void ListPane::handleEvent(Event& e) {
     View::handleEvent(e);
-    const int cols = columns();
     if (e.what == EventKind::MouseWheel) {
         if (wheelScroll(e.mouse.wheel)) clearEvent(e);
     } else if (e.what == EventKind::MouseDown) {
-        const int colWidth = std::max<int>(size.x, 0) / cols + 1;
-        auto itemAt = [&](Point m) { return (m.x / colWidth) * size.y + m.y + topItem; };
-        int oldItem = focused;
-        int newItem = containsPoint(e.mouse.where) ? itemAt(toLocal(e.mouse.where)) : focused;
-        int count = 0;
-        do {
-            if (newItem != oldItem) {
-                focusItemNum(toInt16(newItem));
-                repaint();
-            }
-            oldItem = newItem;
-            const Point m = toLocal(e.mouse.where);
-            if (containsPoint(e.mouse.where)) {
-                newItem = itemAt(m);
-            } else {
-                if (e.what == EventKind::MouseAuto) ++count;
-                if (count == mouseAutosToSkip) {
-                    count = 0;
-                    const int h = rows();
-                    if (cols == 1) {
-                        if (m.y < 0)
-                            newItem = focused - 1;
-                        else if (m.y >= size.y)
-                            newItem = focused + 1;
-                    } else {
-                        if (m.x < 0)
-                            newItem = focused - size.y;
-                        else if (m.x >= size.x)
-                            newItem = focused + size.y;
-                        else if (m.y < 0)
-                            newItem = focused - focused % h;
-                        else if (m.y > size.y)
-                            newItem = focused - focused % h + size.y - 1;
-                    }
-                }
-            }
-        } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
-        focusItemNum(toInt16(newItem));
-        repaint();
-        if (e.mouse.doubleClick != 0 && range > focused) selectItem(focused);
-        clearEvent(e);
+        trackMouse(e);
     } else if (e.what == EventKind::KeyDown) {
-        int newItem;
-        if (e.keyDown.charCode() == ' ' && focused < range) {
-            selectItem(focused);
-            newItem = focused;
-        } else {
-            switch (ctrlToCursorKey(e.keyDown.keyCode)) {
-                case Key::Up: newItem = focused - 1; break;
-                case Key::Down: newItem = focused + 1; break;
-                case Key::Right:
-                    if (cols == 1) return;
-                    newItem = focused + size.y;
-                    break;
-                case Key::Left:
-                    if (cols == 1) return;
-                    newItem = focused - size.y;
-                    break;
-                case Key::PgDn: newItem = focused + size.y * cols; break;
-                case Key::PgUp: newItem = focused - size.y * cols; break;
-                case Key::Home: newItem = topItem; break;
-                case Key::End: newItem = topItem + size.y * cols - 1; break;
-                case Key::CtrlPgDn: newItem = range - 1; break;
-                case Key::CtrlPgUp: newItem = 0; break;
-                default: return;
-            }
-        }
+        int newItem = focused;
+        if (!keyItem(e, newItem)) return;
         focusItemNum(toInt16(newItem));
         repaint();
         clearEvent(e);
     } else if (e.what == EventKind::BroadcastEvent && (options & Option::Selectable) != 0 &&
                e.message.infoPtr != nullptr) {
-        if (e.message.command == Command::ScrollBarClicked &&
-            (e.message.infoPtr == hScrollBar || e.message.infoPtr == vScrollBar)) {
-            select();
-        } else if (e.message.command == Command::ScrollBarChanged) {
-            if (e.message.infoPtr == vScrollBar) {
-                focusItemNum(vScrollBar->value);
-                repaint();
-            } else if (e.message.infoPtr == hScrollBar) {
-                repaint();
-            }
-        }
+        scrollBarMessage(e);
     }
 }
 

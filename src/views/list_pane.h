@@ -52,6 +52,10 @@ private:
     void showBar(ScrollBar* bar);
     // Scrolls by a turn of the wheel; false when the list cannot scroll that way.
     bool wheelScroll(Point wheel);
+    int itemOutside(Point m, int item) const;
+    void trackMouse(Event& e);
+    bool keyItem(const Event& e, int& newItem);
+    void scrollBarMessage(const Event& e);
 };
 
 }  // namespace ks

@@ -159,6 +159,77 @@ bool ScrollBar::wheelScroll(int notches) {
     return true;
 }
 
+// Dragging the indicator: it follows the mouse while the mouse stays near the bar, and
+// the release sets the value for where it stands.
+void ScrollBar::dragIndicator(Event& e, int pos) {
+    Rect area = getExtent();
+    area.grow(1, 1);
+    const int s = barSize() - 1;
+    bool tracking = false;
+    do {
+        const Point m = toLocal(e.mouse.where);
+        tracking = area.contains(m);
+        const int i = tracking ? std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1) : indicatorPos();
+        if (i != pos) {
+            drawPos(i);
+            pos = i;
+        }
+    } while (mouseEvent(e, EventKind::MouseMove));
+    // The release counts where it happens.
+    const Point m = toLocal(e.mouse.where);
+    tracking = area.contains(m);
+    if (tracking) pos = std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1);
+    if (tracking && s > 2) {
+        const int span = s - 2;
+        const int64_t range = int64_t(max) - min;
+        setValue(static_cast<int>((int64_t(pos - 1) * range + span / 2) / span + min));
+    }
+    // Where the value did not move, the indicator goes back to it.
+    if (pos != indicatorPos()) drawPos(indicatorPos());
+}
+
+// A press on an arrow or a page area steps while the button is held over that part; a
+// press on the indicator drags it.
+void ScrollBar::trackMouse(Event& e) {
+    clicked();
+    const int pos = indicatorPos();
+    const int pressed = partAt(toLocal(e.mouse.where), pos);
+    if (pressed != ScrollBarPart::Indicator) {
+        do {
+            if (pressed >= 0 && partAt(toLocal(e.mouse.where), indicatorPos()) == pressed)
+                setValue(value + scrollStep(pressed));
+        } while (mouseEvent(e, EventKind::MouseAuto));
+    } else {
+        dragIndicator(e, pos);
+    }
+    clearEvent(e);
+}
+
+// The part a key stands for, or for the keys to the ends the value they give; false for
+// a key the bar does not use.
+bool ScrollBar::keyPart(uint16_t key, int& part, int& newValue) const {
+    if (!vertical()) {
+        switch (key) {
+            case Key::Left: part = ScrollBarPart::LeftArrow; return true;
+            case Key::Right: part = ScrollBarPart::RightArrow; return true;
+            case Key::CtrlLeft: part = ScrollBarPart::PageLeft; return true;
+            case Key::CtrlRight: part = ScrollBarPart::PageRight; return true;
+            case Key::Home: newValue = min; return true;
+            case Key::End: newValue = max; return true;
+            default: return false;
+        }
+    }
+    switch (key) {
+        case Key::Up: part = ScrollBarPart::UpArrow; return true;
+        case Key::Down: part = ScrollBarPart::DownArrow; return true;
+        case Key::PgUp: part = ScrollBarPart::PageUp; return true;
+        case Key::PgDn: part = ScrollBarPart::PageDown; return true;
+        case Key::CtrlPgUp: newValue = min; return true;
+        case Key::CtrlPgDn: newValue = max; return true;
+        default: return false;
+    }
+}
+
 void ScrollBar::handleEvent(Event& e) {
     View::handleEvent(e);
     if (e.what == EventKind::MouseWheel) {
@@ -169,66 +240,11 @@ void ScrollBar::handleEvent(Event& e) {
         return;
     }
     if (e.what == EventKind::MouseDown) {
-        clicked();
-        int pos = indicatorPos();
-        const int pressed = partAt(toLocal(e.mouse.where), pos);
-        if (pressed != ScrollBarPart::Indicator) {
-            do {
-                if (pressed >= 0 && partAt(toLocal(e.mouse.where), indicatorPos()) == pressed)
-                    setValue(value + scrollStep(pressed));
-            } while (mouseEvent(e, EventKind::MouseAuto));
-        } else {
-            Rect area = getExtent();
-            area.grow(1, 1);
-            const int s = barSize() - 1;
-            bool tracking = false;
-            do {
-                const Point m = toLocal(e.mouse.where);
-                tracking = area.contains(m);
-                const int i = tracking ? std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1) : indicatorPos();
-                if (i != pos) {
-                    drawPos(i);
-                    pos = i;
-                }
-            } while (mouseEvent(e, EventKind::MouseMove));
-            // The release counts where it happens.
-            const Point m = toLocal(e.mouse.where);
-            tracking = area.contains(m);
-            if (tracking) pos = std::clamp<int>(vertical() ? m.y : m.x, 1, s - 1);
-            if (tracking && s > 2) {
-                const int span = s - 2;
-                const int64_t range = int64_t(max) - min;
-                setValue(static_cast<int>((int64_t(pos - 1) * range + span / 2) / span + min));
-            }
-            // Where the value did not move, the indicator goes back to it.
-            if (pos != indicatorPos()) drawPos(indicatorPos());
-        }
-        clearEvent(e);
+        trackMouse(e);
     } else if (e.what == EventKind::KeyDown && (state & StateFlag::Visible) != 0) {
         int part = ScrollBarPart::Indicator;
         int newValue = value;
-        const uint16_t key = ctrlToCursorKey(e.keyDown.keyCode);
-        if (!vertical()) {
-            switch (key) {
-                case Key::Left: part = ScrollBarPart::LeftArrow; break;
-                case Key::Right: part = ScrollBarPart::RightArrow; break;
-                case Key::CtrlLeft: part = ScrollBarPart::PageLeft; break;
-                case Key::CtrlRight: part = ScrollBarPart::PageRight; break;
-                case Key::Home: newValue = min; break;
-                case Key::End: newValue = max; break;
-                default: return;
-            }
-        } else {
-            switch (key) {
-                case Key::Up: part = ScrollBarPart::UpArrow; break;
-                case Key::Down: part = ScrollBarPart::DownArrow; break;
-                case Key::PgUp: part = ScrollBarPart::PageUp; break;
-                case Key::PgDn: part = ScrollBarPart::PageDown; break;
-                case Key::CtrlPgUp: newValue = min; break;
-                case Key::CtrlPgDn: newValue = max; break;
-                default: return;
-            }
-        }
+        if (!keyPart(ctrlToCursorKey(e.keyDown.keyCode), part, newValue)) return;
         clicked();
         if (part != ScrollBarPart::Indicator) newValue = value + scrollStep(part);
         setValue(newValue);

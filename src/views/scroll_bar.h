@@ -77,6 +77,9 @@ public:
 private:
     void drawPos(int pos);
     int partAt(Point mouse, int pos) const;
+    void trackMouse(Event& e);
+    void dragIndicator(Event& e, int pos);
+    bool keyPart(uint16_t key, int& part, int& newValue) const;
 };
 
 }  // namespace ks
