@@ -68,14 +68,12 @@ std::string realToFixedText(long double value, int decimals) {
     return text;
 }
 
-long double textToReal(std::string_view text, int& errorPosition) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const size_t numberStart = i;
+namespace {
 
-    bool digits = false;
+// The end of the number that starts at i: digits with a decimal point and, after at
+// least one digit, an exponent; `digits` tells whether there was a digit.
+size_t numberEnd(std::string_view text, size_t i, bool& digits) {
+    digits = false;
     while (i < text.size() && isDigit(text[i])) ++i, digits = true;
     if (i < text.size() && text[i] == '.') {
         ++i;
@@ -89,6 +87,32 @@ long double textToReal(std::string_view text, int& errorPosition) {
             i = j;
         }
     }
+    return i;
+}
+
+// The value of an unsigned number, read without regard to the locale. Too large gives
+// the largest value, too small zero.
+long double numberValue(const char* first, const char* last) {
+    long double value = 0;
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec != std::errc::result_out_of_range) return value;
+    int exponentSign = 0;
+    for (const char* p = first; p != last; ++p)
+        if (*p == 'e' || *p == 'E') exponentSign = (p + 1 != last && p[1] == '-') ? -1 : 1;
+    return exponentSign < 0 ? 0 : std::numeric_limits<long double>::max();
+}
+
+}  // namespace
+
+long double textToReal(std::string_view text, int& errorPosition) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t numberStart = i;
+
+    bool digits = false;
+    i = numberEnd(text, i, digits);
     if (!digits) {
         errorPosition = static_cast<int>(numberStart < text.size() ? numberStart : text.size()) + 1;
         if (text.empty()) errorPosition = 1;
@@ -96,18 +120,8 @@ long double textToReal(std::string_view text, int& errorPosition) {
     }
     errorPosition = i == text.size() ? 0 : static_cast<int>(i) + 1;
 
-    // from_chars reads without a leading '+' and without regard to the locale.
-    long double value = 0;
-    const char* first = text.data() + numberStart;
-    const char* last = text.data() + i;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large gives the largest value, too small zero; from_chars left value as is.
-        int exponentSign = 0;
-        for (const char* p = first; p != last; ++p)
-            if (*p == 'e' || *p == 'E') exponentSign = (p + 1 != last && p[1] == '-') ? -1 : 1;
-        value = exponentSign < 0 ? 0 : std::numeric_limits<long double>::max();
-    }
+    // from_chars reads without a leading '+'.
+    const long double value = numberValue(text.data() + numberStart, text.data() + i);
     return text[start] == '-' ? -value : value;
 }
 

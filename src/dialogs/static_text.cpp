@@ -1,6 +1,7 @@
 #include "dialogs/static_text.h"
 
 #include <algorithm>
+#include <string>
 
 #include "driver/screen.h"
 #include "foundation/stream.h"
@@ -11,6 +12,35 @@ namespace {
 constexpr uint8_t staticTextPalette[] = {1, 0x06};
 constexpr char cr = '\r';
 constexpr char lf = '\n';
+
+// The end of the line starting at i in a row w wide: after the last word that fits,
+// before a CR, or at w characters for a word wider than the whole row.
+int lineEnd(const std::string& s, int i, int w) {
+    const int n = static_cast<int>(s.size());
+    int p = i;
+    int j;
+    do {
+        j = p;
+        while (p < n && s[p] == ' ') ++p;
+        while (p < n && s[p] != ' ' && s[p] != cr) ++p;
+    } while (!(p >= n || p >= i + w || s[p] == cr));
+    if (p > i + w) p = j > i ? j : i + w;
+    return p;
+}
+
+// Where the next line starts after a line ending at p: past the blanks and a CR (with
+// its LF); a CR also ends the centring.
+int nextLine(const std::string& s, int p, bool& centre) {
+    const int n = static_cast<int>(s.size());
+    while (p < n && s[p] == ' ') ++p;
+    if (p < n && s[p] == cr) {
+        centre = false;
+        ++p;
+        if (p < n && s[p] == lf) ++p;
+    }
+    return p;
+}
+
 }  // namespace
 
 StaticText::StaticText(const Rect& bounds, std::string_view aText) : View(bounds) { text = makeString(aText); }
@@ -50,25 +80,12 @@ void StaticText::draw() {
                 ++p;
             }
             const int i = p;
-            int j;
-            do {
-                j = p;
-                while (p < n && s[p] == ' ') ++p;
-                while (p < n && s[p] != ' ' && s[p] != cr) ++p;
-            } while (!(p >= n || p >= i + w || s[p] == cr));
-            // A line ends before the word that crosses the right edge; a word wider
-            // than the whole row is cut at the row's width.
-            if (p > i + w) p = j > i ? j : i + w;
+            p = lineEnd(s, i, w);
             const int len = p - i;
             const int x = centre ? (w - len) / 2 : 0;
             copyToCells(std::span<Cell>(b).subspan(static_cast<size_t>(x)),
                         reinterpret_cast<const uint8_t*>(s.data() + i), color, static_cast<size_t>(len));
-            while (p < n && s[p] == ' ') ++p;
-            if (p < n && s[p] == cr) {
-                centre = false;
-                ++p;
-                if (p < n && s[p] == lf) ++p;
-            }
+            p = nextLine(s, p, centre);
         }
         writeLine(0, y, w, 1, b.data());
     }

@@ -76,6 +76,41 @@ void Frame::frameLine(DrawBuffer& b, int y, int kind, bool active, uint8_t color
     for (int i = 0; i < width; ++i) b[i] = makeCell(frameChars[mask[i] & 0x1F], color);
 }
 
+// The title centred in the top row, with a blank on either side.
+void Frame::putTitle(DrawBuffer& b, const std::string& title, int width, uint8_t titleColor) {
+    if (title.empty()) return;
+    const int len = std::max(0, std::min<int>(static_cast<int>(title.size()), width - 10));
+    const int start = (width - len) / 2;
+    if (start < 1 || start + len >= width) return;
+    b[start - 1] = makeCell(' ', titleColor);
+    putText(std::span<Cell>(b.data() + start, len), std::string_view(title).substr(0, len), titleColor);
+    b[start + len] = makeCell(' ', titleColor);
+}
+
+// The close icon at the left and the zoom icon at the right of the top row; an icon
+// being pressed shows so, and the zoom icon of a window at its largest shows the way
+// back.
+void Frame::putIcons(DrawBuffer& b, Window* w, int width, uint16_t cFrame) {
+    const uint8_t flags = w != nullptr ? w->flags : 0;
+    if (width < 5) return;
+    if ((flags & WindowFlag::Close) != 0) {
+        std::string icon(closeIcon);
+        if (iconState == FrameIcon::Close) icon[2] = '\x0F';
+        putHotText(std::span<Cell>(b.data() + 2, 3), icon, cFrame);
+    }
+    if ((flags & WindowFlag::Zoom) != 0) {
+        std::string icon(zoomIcon);
+        if (iconState == FrameIcon::Zoom) {
+            icon[2] = '\x0F';
+        } else if (w != nullptr) {
+            Point min, max;
+            w->sizeLimits(min, max);
+            if (w->size == max) icon[2] = '\x12';
+        }
+        putHotText(std::span<Cell>(b.data() + width - 5, 3), icon, cFrame);
+    }
+}
+
 void Frame::draw() {
     Window* w = window();
     const uint8_t flags = w != nullptr ? w->flags : 0;
@@ -107,37 +142,8 @@ void Frame::draw() {
         if (col >= 0) b[col] = makeCell(static_cast<uint8_t>('0' + w->number), cellAttr(b[col]));
     }
 
-    if (w != nullptr) {
-        std::string title = w->getTitle(static_cast<int16_t>(l));
-        if (!title.empty()) {
-            const int len = std::max(0, std::min<int>(static_cast<int>(title.size()), width - 10));
-            const int start = (width - len) / 2;
-            if (start >= 1 && start + len < width) {
-                b[start - 1] = makeCell(' ', titleColor);
-                putText(std::span<Cell>(b.data() + start, len), std::string_view(title).substr(0, len), titleColor);
-                b[start + len] = makeCell(' ', titleColor);
-            }
-        }
-    }
-
-    if (active) {
-        if ((flags & WindowFlag::Close) != 0 && width >= 5) {
-            std::string icon(closeIcon);
-            if (iconState == FrameIcon::Close) icon[2] = '\x0F';
-            putHotText(std::span<Cell>(b.data() + 2, 3), icon, cFrame);
-        }
-        if ((flags & WindowFlag::Zoom) != 0 && width >= 5) {
-            std::string icon(zoomIcon);
-            if (iconState == FrameIcon::Zoom) {
-                icon[2] = '\x0F';
-            } else if (w != nullptr) {
-                Point min, max;
-                w->sizeLimits(min, max);
-                if (w->size == max) icon[2] = '\x12';
-            }
-            putHotText(std::span<Cell>(b.data() + width - 5, 3), icon, cFrame);
-        }
-    }
+    if (w != nullptr) putTitle(b, w->getTitle(static_cast<int16_t>(l)), width, titleColor);
+    if (active) putIcons(b, w, width, cFrame);
     writeLine(0, 0, width, 1, b.data());
 
     for (int y = 1; y < size.y - 1; ++y) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "views/view.h"
 
@@ -42,6 +43,8 @@ private:
     // held, showing it pressed; true when it was released on the icon.
     bool trackIcon(Event& e, int x1, int x2, uint16_t pressed);
     void dragWindow(Event& e, uint8_t mode);
+    void putTitle(DrawBuffer& b, const std::string& title, int width, uint8_t titleColor);
+    void putIcons(DrawBuffer& b, Window* w, int width, uint16_t cFrame);
 };
 
 }  // namespace ks

@@ -431,50 +431,54 @@ void View::moveGrow(Point p, Point s, const Rect& limits, Point minSize, Point m
     locate(Rect(p, p + s));
 }
 
+// Moving or sizing with the cursor keys until Enter keeps the place or Esc puts the
+// view back; Shift sizes instead of moving.
+void View::dragByKeys(Event& e, uint8_t mode, const Rect& limits, Point minSize, Point maxSize) {
+    const Rect saved = getBounds();
+    const bool move = (mode & DragMode::Move) != 0;
+    do {
+        Point p = origin;
+        Point s = size;
+        keyEvent(e);
+        auto change = [&](int dx, int dy) {
+            const bool shifted = (shiftState() & 0x03) != 0;
+            if (move && !shifted)
+                p += Point(dx, dy);
+            else if ((mode & DragMode::Grow) != 0 && shifted)
+                s += Point(dx, dy);
+        };
+        switch (e.keyDown.keyCode & 0xFF00) {
+            case Key::Left & 0xFF00: change(-1, 0); break;
+            case Key::Right & 0xFF00: change(1, 0); break;
+            case Key::Up & 0xFF00: change(0, -1); break;
+            case Key::Down & 0xFF00: change(0, 1); break;
+            case Key::CtrlLeft & 0xFF00: change(-8, 0); break;
+            case Key::CtrlRight & 0xFF00: change(8, 0); break;
+            case Key::Home & 0xFF00: if (move) p.x = limits.a.x; break;
+            case Key::End & 0xFF00: if (move) p.x = static_cast<int16_t>(limits.b.x - s.x); break;
+            case Key::PgUp & 0xFF00: if (move) p.y = limits.a.y; break;
+            case Key::PgDn & 0xFF00: if (move) p.y = static_cast<int16_t>(limits.b.y - s.y); break;
+            default: break;
+        }
+        moveGrow(p, s, limits, minSize, maxSize, mode);
+    } while (e.keyDown.keyCode != Key::Esc && e.keyDown.keyCode != Key::Enter);
+    if (e.keyDown.keyCode == Key::Esc) locate(saved);
+}
+
 void View::dragView(Event& e, uint8_t mode, const Rect& limits, Point minSize, Point maxSize) {
     setState(StateFlag::Dragging, true);
-    if (e.what == EventKind::MouseDown) {
-        if ((mode & DragMode::Move) != 0) {
-            const Point offset = origin - e.mouse.where;
-            do {
-                moveGrow(e.mouse.where + offset, size, limits, minSize, maxSize, mode);
-            } while (mouseEvent(e, EventKind::MouseMove));
-        } else {
-            const Point offset = size - e.mouse.where;
-            do {
-                moveGrow(origin, e.mouse.where + offset, limits, minSize, maxSize, mode);
-            } while (mouseEvent(e, EventKind::MouseMove));
-        }
-    } else {
-        const Rect saved = getBounds();
+    if (e.what != EventKind::MouseDown) {
+        dragByKeys(e, mode, limits, minSize, maxSize);
+    } else if ((mode & DragMode::Move) != 0) {
+        const Point offset = origin - e.mouse.where;
         do {
-            Point p = origin;
-            Point s = size;
-            keyEvent(e);
-            auto change = [&](int dx, int dy) {
-                const bool shifted = (shiftState() & 0x03) != 0;
-                if ((mode & DragMode::Move) != 0 && !shifted)
-                    p += Point(dx, dy);
-                else if ((mode & DragMode::Grow) != 0 && shifted)
-                    s += Point(dx, dy);
-            };
-            const bool move = (mode & DragMode::Move) != 0;
-            switch (e.keyDown.keyCode & 0xFF00) {
-                case Key::Left & 0xFF00: change(-1, 0); break;
-                case Key::Right & 0xFF00: change(1, 0); break;
-                case Key::Up & 0xFF00: change(0, -1); break;
-                case Key::Down & 0xFF00: change(0, 1); break;
-                case Key::CtrlLeft & 0xFF00: change(-8, 0); break;
-                case Key::CtrlRight & 0xFF00: change(8, 0); break;
-                case Key::Home & 0xFF00: if (move) p.x = limits.a.x; break;
-                case Key::End & 0xFF00: if (move) p.x = static_cast<int16_t>(limits.b.x - s.x); break;
-                case Key::PgUp & 0xFF00: if (move) p.y = limits.a.y; break;
-                case Key::PgDn & 0xFF00: if (move) p.y = static_cast<int16_t>(limits.b.y - s.y); break;
-                default: break;
-            }
-            moveGrow(p, s, limits, minSize, maxSize, mode);
-        } while (e.keyDown.keyCode != Key::Esc && e.keyDown.keyCode != Key::Enter);
-        if (e.keyDown.keyCode == Key::Esc) locate(saved);
+            moveGrow(e.mouse.where + offset, size, limits, minSize, maxSize, mode);
+        } while (mouseEvent(e, EventKind::MouseMove));
+    } else {
+        const Point offset = size - e.mouse.where;
+        do {
+            moveGrow(origin, e.mouse.where + offset, limits, minSize, maxSize, mode);
+        } while (mouseEvent(e, EventKind::MouseMove));
     }
     setState(StateFlag::Dragging, false);
 }

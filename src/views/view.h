@@ -248,6 +248,7 @@ private:
     // that the load fills in at its end.
     static void registerPeer(Stream& s, void* ref, void (*fill)(void*, View*));
     void moveGrow(Point p, Point s, const Rect& limits, Point minSize, Point maxSize, uint8_t mode);
+    void dragByKeys(Event& e, uint8_t mode, const Rect& limits, Point minSize, Point maxSize);
 };
 
 // Disposes of a view: shutDown (hide, leave the owner; a group also destroys its

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "view_test_support.h"
 #include "views/frame.h"
 #include "views/list_pane.h"
@@ -275,6 +276,36 @@ TEST_F(WindowTest, KeyboardResizeCommandWithEscRestoresTheBounds) {
     EXPECT_EQ(ch(9, 4), 0xC9);
     EXPECT_EQ(ch(39, 14), '.');
     EXPECT_EQ(attr(39, 14), shadowAttr);
+    EXPECT_EQ(top->overruns, 0);
+}
+
+// Every key of a keyboard move or resize, each from the same place, kept with Enter.
+TEST_F(WindowTest, KeyboardMoveAndResizeKeys) {
+    struct Case {
+        uint16_t key;
+        uint8_t shift;  // Shift held: resize
+        Rect bounds;
+    };
+    const Case cases[] = {
+        {Key::Home, 0, Rect(0, 5, 30, 15)},       {Key::End, 0, Rect(50, 5, 80, 15)},
+        {Key::PgUp, 0, Rect(10, 0, 40, 10)},      {Key::PgDn, 0, Rect(10, 20, 40, 30)},
+        {Key::CtrlLeft, 0, Rect(2, 5, 32, 15)},   {Key::CtrlRight, 0, Rect(18, 5, 48, 15)},
+        {Key::Right, 0x01, Rect(10, 5, 41, 15)},  {Key::Down, 0x02, Rect(10, 5, 40, 16)},
+        {Key::CtrlLeft, 0x01, Rect(10, 5, 32, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Window* w = open(Rect(10, 5, 40, 15), "", 0);
+        top->command(Command::Resize);
+        top->key(c.key);
+        top->key(Key::Enter);
+        platform::keyboard::setShiftState(c.shift);
+        deliver();
+        platform::keyboard::setShiftState(0);
+        EXPECT_EQ(w->getBounds(), c.bounds);
+        EXPECT_FALSE(w->frame->hasState(StateFlag::Dragging));
+        destroy(w);
+    }
     EXPECT_EQ(top->overruns, 0);
 }
 
