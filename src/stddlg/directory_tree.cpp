@@ -92,70 +92,92 @@ void DirectoryTree::setState(uint16_t bits, bool enable) {
     }
 }
 
+namespace {
+
+// The drives' lines under "Drives"; cur becomes the index of the current drive's line.
+void insertDrives(DirCollection* c, int16_t& cur) {
+    const char current = static_cast<char>('A' + dos::currentDrive());
+    char previous = 0;
+    bool first = true;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (letter >= 'C' && !driveValid(letter)) continue;
+        if (previous != 0) {
+            c->insert(newDirEntry((first ? firstChild : middleChild) + previous, std::string{previous} + ":\\"));
+            first = false;
+        }
+        if (letter == current) cur = static_cast<int16_t>(c->count);
+        previous = letter;
+    }
+    if (previous != 0) c->insert(newDirEntry(lastChild + previous, std::string{previous} + ":\\"));
+}
+
+// A line for the root and for each directory on the way down to dir, each indented one
+// step more; path and indent end as the last directory's.
+void insertPath(DirCollection* c, const std::string& dir, std::string& path, std::string& indent) {
+    const std::string root = dir.substr(0, 3);
+    c->insert(newDirEntry(rootLine + root, root));
+    path = root;
+    size_t from = std::min<size_t>(3, dir.size());
+    while (from < dir.size()) {
+        size_t end = dir.find('\\', from);
+        if (end == std::string::npos) end = dir.size();
+        const std::string component = dir.substr(from, end - from);
+        if (!component.empty()) {
+            path += component;
+            c->insert(newDirEntry(indent + rootLine + component, path));
+            path += '\\';
+            indent += indentStep;
+        }
+        from = end + 1;
+    }
+}
+
+// A line for each subdirectory of path.
+void insertSubdirectories(DirCollection* c, const std::string& path, const std::string& indent) {
+    bool first = true;
+    dos::SearchRec found;
+    uint16_t rc = dos::findFirst(path + "*.*", dos::Attr::Directory, found);
+    while (rc == dos::DosError::None) {
+        if ((found.attr & dos::Attr::Directory) != 0 && !found.name.empty() && found.name[0] != '.') {
+            c->insert(newDirEntry(indent + (first ? firstChild : middleChild) + found.name, path + found.name));
+            first = false;
+        }
+        rc = dos::findNext(found);
+    }
+}
+
+// The last line: a single child reads as a last child, and a directory without
+// subdirectories ends its path line with two horizontals instead of the tee.
+void closeLastLine(DirCollection* c) {
+    DirEntry* last = c->entry(static_cast<int16_t>(c->count - 1));
+    std::string text = toString(last->displayText);
+    const size_t at = text.find(corner);
+    if (at != std::string::npos) {
+        for (size_t i = at + 1; i < at + 3 && i < text.size(); ++i) text[i] = horizontal;
+    } else if (const size_t tee = text.find(teeRight); tee != std::string::npos) {
+        text[tee] = corner;
+    }
+    freeString(last->displayText);
+    last->displayText = makeString(text);
+}
+
+}  // namespace
+
 void DirectoryTree::newDirectory(const std::string& directory) {
     dir = directory.substr(0, maxPathLength);
     auto* c = new DirCollection(5, 5);
     c->insert(newDirEntry(drivesText, drivesText));
 
     if (dir == drivesText) {
-        const char current = static_cast<char>('A' + dos::currentDrive());
-        char previous = 0;
-        bool first = true;
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            if (letter >= 'C' && !driveValid(letter)) continue;
-            if (previous != 0) {
-                c->insert(newDirEntry((first ? firstChild : middleChild) + previous, std::string{previous} + ":\\"));
-                first = false;
-            }
-            if (letter == current) cur = c->count;
-            previous = letter;
-        }
-        if (previous != 0) c->insert(newDirEntry(lastChild + previous, std::string{previous} + ":\\"));
+        insertDrives(c, cur);
     } else {
+        std::string path;
         std::string indent(indentStep);
-        const std::string root = dir.substr(0, 3);
-        c->insert(newDirEntry(rootLine + root, root));
-        std::string path = root;
-        size_t from = std::min<size_t>(3, dir.size());
-        while (from < dir.size()) {
-            size_t end = dir.find('\\', from);
-            if (end == std::string::npos) end = dir.size();
-            const std::string component = dir.substr(from, end - from);
-            if (!component.empty()) {
-                path += component;
-                c->insert(newDirEntry(indent + rootLine + component, path));
-                path += '\\';
-                indent += indentStep;
-            }
-            from = end + 1;
-        }
+        insertPath(c, dir, path, indent);
         cur = static_cast<int16_t>(c->count - 1);
-
-        bool first = true;
-        dos::SearchRec found;
-        uint16_t rc = dos::findFirst(path + "*.*", dos::Attr::Directory, found);
-        while (rc == dos::DosError::None) {
-            if ((found.attr & dos::Attr::Directory) != 0 && !found.name.empty() && found.name[0] != '.') {
-                c->insert(newDirEntry(indent + (first ? firstChild : middleChild) + found.name, path + found.name));
-                first = false;
-            }
-            rc = dos::findNext(found);
-        }
-
-        // The last line: a single child reads as a last child, and a directory without
-        // subdirectories ends its path line with two horizontals instead of the tee.
-        DirEntry* last = c->entry(static_cast<int16_t>(c->count - 1));
-        std::string text = toString(last->displayText);
-        const size_t at = text.find(corner);
-        if (at != std::string::npos) {
-            for (size_t i = at + 1; i < at + 3 && i < text.size(); ++i) text[i] = horizontal;
-        } else if (const size_t tee = text.find(teeRight); tee != std::string::npos) {
-            text[tee] = corner;
-        }
-        freeString(last->displayText);
-        last->displayText = makeString(text);
+        insertSubdirectories(c, path, indent);
+        closeLastLine(c);
     }
-
     newList(c);
     focusItem(cur);
 }
