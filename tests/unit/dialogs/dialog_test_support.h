@@ -47,13 +47,8 @@ public:
 
 class DialogTest : public test::ScriptedTreeTest<ScriptedTop> {
 protected:
-// Every layer a dialog test reaches back at its start-up state.
-inline void resetDialogTestState() {
-    resetDriverState();
-    resetViewsState();
-    resetAppState();
-}
-
+    void registerTypes() override { ensureDialogTypes(); }
+    void resetLayers() override { resetDialogTestState(); }
 
     // The first event of a mouse press at a cell, for handing to a view directly.
     static Event mouseDownAt(int x, int y) { return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left); }
