@@ -44,10 +44,11 @@ namespace ks::editor_test {
 // the rest buffer heap); the screen and the stream types when missing.
 inline void ensureMachine() {
     static bool ready = false;
-    if (ready) return;
-    ready = true;
-    maxHeapSize = 0x2000;
-    initMemory();
+    if (!ready) {
+        ready = true;
+        maxHeapSize = 0x2000;
+        initMemory();
+    }
     test::ensureScreen();
     if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
     if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
