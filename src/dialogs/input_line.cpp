@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogs/globals.h"
 #include "driver/key_map.h"
 #include "driver/screen.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
+#include "platform/code_page.h"
+#include "platform/utf8.h"
 #include "views/globals.h"
 
 namespace ks {
@@ -21,6 +24,27 @@ constexpr uint8_t leftArrow = 17;
 constexpr uint8_t ctrlY = 25;
 
 int16_t clampMaxLen(int v) { return static_cast<int16_t>(std::clamp(v, 0, 255)); }
+
+// What the host's text (UTF-8) gives a one-line field: its first line, without control
+// characters, in the code page, with '?' for a character the code page lacks and for a
+// malformed byte (as the editors' paste has it). No more than `limit` characters: a line
+// never holds more.
+std::string pastedLine(std::string_view utf8, size_t limit) {
+    utf8 = utf8.substr(0, std::min(utf8.find_first_of("\r\n"), utf8.size()));
+    std::string out;
+    for (size_t i = 0; i < utf8.size() && out.size() < limit;) {
+        char32_t u = 0;
+        if (!platform::decodeUtf8Strict(utf8, i, u)) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) continue;
+        uint8_t c = 0;
+        out += platform::unicodeToCp437(u, c) && c != 0 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
 
 uint8_t* allocText(int maxLen) {
     auto* p = static_cast<uint8_t*>(getMem(static_cast<size_t>(maxLen) + 1));
@@ -232,6 +256,19 @@ void InputLine::typeChar(uint8_t c) {
     }
 }
 
+// Shift+Ins: the host clipboard's first line goes in at the cursor as if typed, so that
+// it replaces a selection, follows the insert or overwrite mode and stops where the line
+// is full. False, with nothing changed, when the clipboard holds no text.
+bool InputLine::paste() {
+    std::string host;
+    if (inputLineClipboardRead == nullptr || !inputLineClipboardRead(host) || host.empty()) return false;
+    for (char c : pastedLine(host, static_cast<size_t>(maxLen))) {
+        typeChar(static_cast<uint8_t>(c));
+        selStart = selEnd = curPos;
+    }
+    return true;
+}
+
 // Carries out an editing key; false for a key the line does not use.
 bool InputLine::editKey(const KeyEventData& key) {
     const int len = data[0];
@@ -265,6 +302,8 @@ bool InputLine::editKey(const KeyEventData& key) {
         case Key::Ins:
             setState(StateFlag::CursorInsert, (state & StateFlag::CursorInsert) == 0);
             return true;
+        case Key::ShiftIns:
+            return paste();
         default:
             break;
     }

@@ -1,8 +1,9 @@
 // InputLine: the one-row editable text field of dialogs. It keeps its own string of at
 // most maxLen characters, scrolls sideways with arrow markers when text is hidden,
 // selects with Shift and the cursor keys or the mouse, switches between insert and
-// overwrite (StateFlag::CursorInsert set = overwrite), and exchanges its text with a
-// dialog's data record as a length byte followed by the characters.
+// overwrite (StateFlag::CursorInsert set = overwrite), pastes the first line of the host
+// clipboard's text with Shift+Ins, and exchanges its text with a dialog's data record as
+// a length byte followed by the characters.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
     void handleKey(Event& e);
     bool editKey(const KeyEventData& key);
     void typeChar(uint8_t c);
+    bool paste();
 };
 
 }  // namespace ks

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "demo/demo_app.h"
+#include "dialogs/globals.h"
 #include "driver/globals.h"
 #include "editor/globals.h"
 #include "foundation/globals.h"
@@ -20,6 +21,7 @@ inline void resetDemoTestState() {
     resetDriverState();
     resetViewsState();
     resetAppState();
+    resetDialogsState();
     resetStdDlgState();
     resetEditorState();
     resetHelpState();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/globals.h"
 #include "dialogs/registration.h"
 #include "app/globals.h"
 #include "foundation/type_ids.h"
@@ -23,6 +24,7 @@ inline void resetDialogTestState() {
     resetDriverState();
     resetViewsState();
     resetAppState();
+    resetDialogsState();
 }
 
 inline void ensureDialogTypes() {

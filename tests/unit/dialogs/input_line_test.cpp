@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialogs/control_registration.h"
+#include "dialogs/globals.h"
 #include "foundation/memory_stream.h"
 #include "platform/keyboard.h"
 #include "views/view_test_support.h"
@@ -17,13 +19,26 @@ class InputLineTest : public test::ViewTest {
 protected:
     InputLine* line = nullptr;
 
+    // What the host clipboard holds for Shift+Ins; nothing when hostHasText is false.
+    static inline std::string hostText;
+    static inline bool hostHasText = false;
+    static bool readHost(std::string& utf8) {
+        if (!hostHasText) return false;
+        utf8 = hostText;
+        return true;
+    }
+
     void SetUp() override {
         ViewTest::SetUp();
         registerControlTypes();
         platform::keyboard::setShiftState(0);
+        resetDialogsState();
+        inputLineClipboardRead = &readHost;
+        hostHasText = false;
     }
     void TearDown() override {
         platform::keyboard::setShiftState(0);
+        resetDialogsState();
         ViewTest::TearDown();
     }
 
@@ -208,6 +223,90 @@ TEST_F(InputLineTest, PressInAnEndColumnScrollsWhileHeld) {
     press(0);
     EXPECT_EQ(line->firstPos, 0);
     EXPECT_EQ(line->curPos, 0);
+}
+
+// Shift+Ins goes through the typing path: at the cursor, over a selection, in overwrite
+// mode, up to maxLen, with only the clipboard's first line and its printable characters
+// in the code page.
+TEST_F(InputLineTest, ShiftInsPastesTheHostClipboardsFirstLineAsTyped) {
+    struct Press {
+        uint16_t code;
+        bool shift = false;
+    };
+    struct Case {
+        const char* what;
+        int maxLen;
+        const char* before;        // typed first
+        std::vector<Press> keys;  // then pressed
+        const char* host;          // the host clipboard's text (UTF-8)
+        const char* after;
+        int cursor;
+    };
+    const Press right{Key::Right};
+    const Case cases[] = {
+        {"empty line", 20, "", {}, "hello", "hello", 5},
+        {"at the cursor", 20, "abcd", {{Key::Left}, {Key::Left}}, "XY", "abXYcd", 4},
+        {"over a selection to the end", 20, "hello world",
+         {{Key::Home}, right, right, right, right, right, right, {Key::End, true}}, "there", "hello there", 11},
+        {"over a selection inside", 20, "abcdef", {{Key::Home}, right, {Key::Right, true}, {Key::Right, true}}, "XYZ",
+         "aXYZdef", 4},
+        {"overwrite mode", 20, "abcdef", {{Key::Home}, {Key::Ins}}, "XY", "XYcdef", 2},
+        {"CR LF ends the paste", 20, "", {}, "one\r\ntwo", "one", 3},
+        {"a lone CR ends it", 20, "", {}, "a\rb", "a", 1},
+        {"an empty first line pastes nothing", 20, "keep", {}, "\nnext", "keep", 4},
+        {"cut to maxLen", 5, "abc", {}, "defgh", "abcde", 5},
+        {"a full line takes nothing", 3, "abc", {{Key::Home}}, "x", "abc", 0},
+        {"controls dropped", 20, "", {}, "a\tb\x1b" "c\x7f\xc2\x85", "abc", 3},
+        {"code page, with stand-ins", 20, "", {}, "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\xe2\x98\xba\xff",
+         "Gr\x81\xe1" "e ?\x01?", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(40, c.maxLen);
+        type(c.before);
+        for (const Press& p : c.keys) p.shift ? shifted(p.code) : key(p.code);
+        hostText = c.host;
+        hostHasText = true;
+        Event e = Event::key(Key::ShiftIns);
+        line->handleEvent(e);
+        EXPECT_EQ(e.what, EventKind::Nothing);
+        EXPECT_EQ(line->text(), c.after);
+        EXPECT_EQ(line->curPos, c.cursor);
+        EXPECT_EQ(line->selStart, line->curPos);
+        EXPECT_EQ(line->selEnd, line->curPos);
+        destroy(line);
+    }
+}
+
+// With no text on the host clipboard Shift+Ins stays in the event, for whoever else
+// uses it (a menu's Paste); a paste wider than the line scrolls to keep the cursor shown.
+TEST_F(InputLineTest, ShiftInsWithoutClipboardTextIsLeftAlone) {
+    make(10, 30);
+    type("ab");
+    line->selectAll(true);
+    for (const char* host : {static_cast<const char*>(nullptr), ""}) {
+        hostHasText = host != nullptr;
+        hostText = host == nullptr ? "" : host;
+        Event e = Event::key(Key::ShiftIns);
+        line->handleEvent(e);
+        EXPECT_EQ(e.what, EventKind::KeyDown);
+        EXPECT_EQ(e.keyDown.keyCode, Key::ShiftIns);
+        EXPECT_EQ(line->text(), "ab");
+        EXPECT_EQ(line->selEnd, 2);  // the selection stays
+    }
+    inputLineClipboardRead = nullptr;
+    Event e = Event::key(Key::ShiftIns);
+    line->handleEvent(e);
+    EXPECT_EQ(e.what, EventKind::KeyDown);
+
+    inputLineClipboardRead = &readHost;
+    hostHasText = true;
+    hostText = "0123456789abcde";
+    key(Key::ShiftIns);
+    EXPECT_EQ(line->text(), "0123456789abcde");
+    EXPECT_EQ(line->firstPos, 7);
+    EXPECT_EQ(text(1, 3, 11), "789abcde");
+    EXPECT_EQ(line->cursor.x, 9);
 }
 
 TEST_F(InputLineTest, DataRecordExchange) {

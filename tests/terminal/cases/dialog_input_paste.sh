@@ -1,0 +1,26 @@
+# A bracketed paste while the Find dialog is open goes into its input line (the first
+# line only, in the code page), and the search then finds the pasted text.
+. "$TERM_LIB"
+
+mkdir -p "$TT_TMP/paste"
+printf 'alpha Gr\xc3\xbc\xc3\x9fe beta\n' >"$TT_TMP/paste/words.txt"
+tt_start paste 100x32 words.txt
+tt_wait_text "alpha"
+tt_keys C-q f
+tt_wait_text "Text to find"
+# ESC [ 200 ~ "Grüße" CR "zwei" ESC [ 201 ~
+tt_bytes 1b 5b 32 30 30 7e 47 72 c3 bc c3 9f 65 0d 7a 77 65 69 1b 5b 32 30 31 7e
+tt_wait_text " Grüße "
+tt_capture | grep -qF "zwei" && fail "the paste's second line reached the input line"
+tt_keys Enter
+tt_type "X"
+tt_keys F2
+printf 'alpha X beta\n' >"$TT_DIR/expected"
+for ((i = 0; i < 100; i++)); do cmp -s "$TT_DIR/words.txt" "$TT_DIR/expected" && break; sleep 0.05; done
+cmp -s "$TT_DIR/words.txt" "$TT_DIR/expected" || fail "saved bytes: $(od -c "$TT_DIR/words.txt" | head -3)"
+
+tt_keys M-x
+tt_wait_ended 10
+[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_restored
+echo "dialog_input_paste: ok"
