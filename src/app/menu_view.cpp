@@ -406,9 +406,10 @@ void MenuBar::draw() {
             if (x + l < size.x) {
                 const uint16_t color = itemColor(p, p == current);
                 std::span<Cell> row(b.data(), static_cast<size_t>(w));
-                fillCells(row.subspan(static_cast<size_t>(x)), ' ', static_cast<uint8_t>(color), 1);
-                putHotText(row.subspan(static_cast<size_t>(x + 1)), name, color);
-                if (x + l + 1 < w) fillCells(row.subspan(static_cast<size_t>(x + l + 1)), ' ', static_cast<uint8_t>(color), 1);
+                const auto at = static_cast<size_t>(x);
+                fillCells(row.subspan(at), ' ', static_cast<uint8_t>(color), 1);
+                putHotText(row.subspan(at + 1), name, color);
+                if (x + l + 1 < w) fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
             }
             x += l + 2;
         }

@@ -158,9 +158,10 @@ void StatusLine::drawSelect(StatusItem* selected) {
             const bool enabled = commandEnabled(t->command);
             const uint16_t color = enabled ? (t == selected ? cSelect : cNormal)
                                            : (t == selected ? cSelDisabled : cNormDisabled);
-            fillCells(row.subspan(static_cast<size_t>(x)), ' ', static_cast<uint8_t>(color), 1);
-            putHotText(row.subspan(static_cast<size_t>(x + 1)), text, color);
-            if (x + l + 1 < w) fillCells(row.subspan(static_cast<size_t>(x + l + 1)), ' ', static_cast<uint8_t>(color), 1);
+            const auto at = static_cast<size_t>(x);
+            fillCells(row.subspan(at), ' ', static_cast<uint8_t>(color), 1);
+            putHotText(row.subspan(at + 1), text, color);
+            if (x + l + 1 < w) fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
         }
         x += l + 2;
     }

@@ -94,7 +94,7 @@ AsciiChart::AsciiChart() : Window(Rect(0, 0, 34, 12), "ASCII Chart", 0) {
 
     Rect r = getExtent();
     r.grow(-1, -1);
-    r.a.y = r.b.y - 1;
+    r.a.y = static_cast<int16_t>(r.b.y - 1);
     AsciiReport* report = new AsciiReport(r);
     report->options |= Option::Framed;
     report->eventMask |= EventKind::BroadcastEvent;

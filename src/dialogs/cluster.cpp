@@ -174,9 +174,8 @@ void Cluster::drawMultiBox(std::string_view icon, std::string_view markers) {
             fillCells(from, ' ', static_cast<uint8_t>(color), static_cast<size_t>(width - c));
             putText(from, icon, 0);
             const uint8_t m = multiMark(item);
-            b[static_cast<size_t>(c + 2)] =
-                makeCell(m < markers.size() ? static_cast<uint8_t>(markers[m]) : ' ', cellAttr(b[static_cast<size_t>(c + 2)]));
-            putHotText(std::span(b).subspan(static_cast<size_t>(c + 5)), text, color);
+            from[2] = makeCell(m < markers.size() ? static_cast<uint8_t>(markers[m]) : ' ', cellAttr(from[2]));
+            putHotText(from.subspan(5), text, color);
         }
         writeBuf(0, row, width, 1, b.data());
     }

@@ -141,7 +141,7 @@ void InputLine::selectAll(bool enable) {
     curPos = 0;
     firstPos = 0;
     selStart = 0;
-    selEnd = enable ? data[0] : 0;
+    selEnd = enable ? static_cast<int16_t>(data[0]) : int16_t{0};
     repaint();
 }
 
@@ -176,7 +176,7 @@ void InputLine::draw() {
         if (canScroll(-1) && width > 0) b[0] = makeCell(leftArrow, arrowColor);
         const int l = std::max(selStart - firstPos, 0);
         const int r = std::min(selEnd - firstPos, width - 2);
-        if (l < r) fillCells(std::span(b).subspan(static_cast<size_t>(l + 1)), 0, static_cast<uint8_t>(getColor(3)),
+        if (l < r) fillCells(std::span(b).subspan(static_cast<size_t>(l) + 1), 0, static_cast<uint8_t>(getColor(3)),
                              static_cast<size_t>(r - l));
     }
     writeLine(0, 0, width, size.y, b.data());

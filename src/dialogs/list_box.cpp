@@ -29,7 +29,7 @@ ListBox::ListBox(Stream& s) : ListPane(s) {
     loadingGroup = group;
     pendingPeers = peers;
     // The stored range must not reach past the collection read back.
-    const int16_t n = list != nullptr ? list->count : 0;
+    const int16_t n = list != nullptr ? list->count : int16_t{0};
     if (range > n) range = n;
     if (focused >= range) focused = 0;
 }
@@ -51,7 +51,7 @@ std::string ListBox::getText(int16_t item, int16_t maxLength) {
 void ListBox::newList(Collection* aList) {
     if (aList != list) destroy(list);
     list = aList;
-    setRange(aList != nullptr ? aList->count : 0);
+    setRange(aList != nullptr ? aList->count : int16_t{0});
     if (range > 0) focusItem(0);
     repaint();
 }

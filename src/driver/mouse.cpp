@@ -285,14 +285,12 @@ void getMouseEvent(Event& e) {
     if (what == EventKind::Nothing) {
         if (x != state.lastX || y != state.lastY) {
             what = EventKind::MouseMove;
-        } else if (b == 0) {
-            return;
-        } else if (static_cast<uint16_t>(t - state.autoTick) >= state.autoDelay) {
+        } else if (b != 0 && static_cast<uint16_t>(t - state.autoTick) >= state.autoDelay) {
             what = EventKind::MouseAuto;
             state.autoTick = t;
             state.autoDelay = 1;
         } else {
-            return;
+            return;  // no move, and no button held long enough to repeat
         }
     }
 

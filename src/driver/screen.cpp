@@ -72,13 +72,13 @@ inline void paintBits(const TextRow& r, int col, const uint8_t* bits, size_t str
     for (int k = 0; k < r.height; ++k) {
         const uint64_t m = expand.mask[bits[k * stride]];
         const uint64_t px = (m & fore) | (~m & back);
-        std::memcpy(r.pixels[k] + col * 8, &px, 8);
+        std::memcpy(r.pixels[k] + static_cast<size_t>(col) * 8, &px, 8);
     }
 }
 
 inline void paintBlank(const TextRow& r, int col, uint8_t bg) {
     const uint64_t px = everyByte * bg;
-    for (int k = 0; k < r.height; ++k) std::memcpy(r.pixels[k] + col * 8, &px, 8);
+    for (int k = 0; k < r.height; ++k) std::memcpy(r.pixels[k] + static_cast<size_t>(col) * 8, &px, 8);
 }
 
 bool validGraphic(Cell c) {
@@ -127,7 +127,7 @@ void toggleCursor() {
     const int height = std::min<int>(cursor.height, fontHeight);
     const int bottom = (cursor.y + 1) * fontHeight;
     for (int y = bottom - height; y < bottom; ++y) {
-        uint8_t* p = display::row(y) + cursor.x * 8;
+        uint8_t* p = display::row(y) + static_cast<size_t>(cursor.x) * 8;
         uint64_t px;
         std::memcpy(&px, p, 8);
         px ^= everyByte * 0x0F;
@@ -160,7 +160,7 @@ bool pointerCellsChanged() {
 
 // Whether a VESA mode list (16-bit numbers ending with 0xFFFF) holds a mode.
 bool modeListed(const uint8_t* list, uint16_t mode) {
-    for (int i = 0; i < 512; ++i) {
+    for (size_t i = 0; i < 512; ++i) {
         const uint16_t m = static_cast<uint16_t>(list[2 * i] | (list[2 * i + 1] << 8));
         if (m == 0xFFFF) return false;
         if (m == mode) return true;

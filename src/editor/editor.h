@@ -190,6 +190,14 @@ protected:
 private:
     void construct(ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator,
                    uint16_t aBufSize);
+    // The parts of handleEvent, one kind of event each; those returning a flag say
+    // whether they handled the event (handleEvent then clears it).
+    void handleMouseDown(Event& e, uint8_t selectMode);
+    bool handleWheel(const Event& e);
+    bool handleKey(const Event& e, bool center);
+    bool handleCommand(uint16_t command, bool center, uint8_t selectMode);
+    bool editCommand(uint16_t command, uint8_t selectMode);
+    bool handleBroadcast(const Event& e);
     void readFields(Stream& s);
     // Copies the selection to the host's clipboard.
     void exportToHost() const;

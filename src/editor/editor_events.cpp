@@ -117,114 +117,133 @@ void Editor::handleEvent(Event& e) {
     uint8_t selectMode = 0;
     if (selecting || (shiftState() & 0x03) != 0) selectMode = SelectMode::Extend;
 
+    bool handled = false;
     switch (e.what) {
         case EventKind::MouseDown:
-            if (e.mouse.doubleClick != 0) selectMode |= SelectMode::WholeLines;
-            do {
-                lock();
-                if (e.what == EventKind::MouseAuto) {
-                    // Held beyond an edge: scroll one step towards the mouse.
-                    const Point m = toLocal(e.mouse.where);
-                    TextPoint d = delta;
-                    if (m.x < 0) --d.x;
-                    if (m.x >= size.x) ++d.x;
-                    if (m.y < 0) --d.y;
-                    if (m.y >= size.y) ++d.y;
-                    scrollTo(d.x, d.y);
-                }
-                setCurPtr(getMousePtr(e.mouse.where), selectMode);
-                selectMode |= SelectMode::Extend;
-                unlock();
-            } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
+            handleMouseDown(e, selectMode);
+            handled = true;
             break;
-
-        case EventKind::MouseWheel: {
-            // The view moves, the cursor stays in the text (as with the scroll bars):
-            // three lines or columns a notch, never more than a page. A direction the
-            // text does not extend in leaves the event alone.
-            const Point w = e.mouse.wheel;
-            const bool canScroll = (w.y != 0 && limit.y > size.y) || (w.x != 0 && limit.x > size.x);
-            if (!canScroll) return;
-            const int stepY = std::min(ScrollBar::wheelLines, std::max(size.y - 1, 1));
-            const int stepX = std::min(ScrollBar::wheelLines, std::max(size.x / 2, 1));
-            scrollTo(delta.x + w.x * stepX, delta.y + w.y * stepY);
-            break;
-        }
-
-        case EventKind::KeyDown: {
-            const uint8_t ch = e.keyDown.charCode();
-            if (ch != 9 && ch < 32 && !e.keyDown.typedCharacter()) return;
-            lock();
-            if (overwrite && !hasSelection() && curPtr != lineEnd(curPtr)) selEnd = nextChar(curPtr);
-            insertText(&ch, 1, false);
-            trackCursor(center);
-            unlock();
-            break;
-        }
-
-        case EventKind::CommandEvent:
-            switch (e.message.command) {
-                case Command::Find: find(); break;
-                case Command::Replace: replace(); break;
-                case Command::SearchAgain: doSearchReplace(); break;
-                default:
-                    lock();
-                    switch (e.message.command) {
-                        case ShellCommand::Cut: clipCut(); break;
-                        case ShellCommand::Copy: clipCopy(); break;
-                        case ShellCommand::Paste: clipPaste(); break;
-                        case ShellCommand::Undo: undo(); break;
-                        case ShellCommand::Clear: deleteSelect(); break;
-                        case Command::CharLeft: setCurPtr(prevChar(curPtr), selectMode); break;
-                        case Command::CharRight: setCurPtr(nextChar(curPtr), selectMode); break;
-                        case Command::WordLeft: setCurPtr(prevWord(curPtr), selectMode); break;
-                        case Command::WordRight: setCurPtr(nextWord(curPtr), selectMode); break;
-                        case Command::LineStart: setCurPtr(lineStart(curPtr), selectMode); break;
-                        case Command::LineEnd: setCurPtr(lineEnd(curPtr), selectMode); break;
-                        case Command::LineUp: setCurPtr(lineMove(curPtr, -1), selectMode); break;
-                        case Command::LineDown: setCurPtr(lineMove(curPtr, 1), selectMode); break;
-                        case Command::PageUp: setCurPtr(lineMove(curPtr, -(size.y - 1)), selectMode); break;
-                        case Command::PageDown: setCurPtr(lineMove(curPtr, size.y - 1), selectMode); break;
-                        case Command::TextStart: setCurPtr(0, selectMode); break;
-                        case Command::TextEnd: setCurPtr(bufLen, selectMode); break;
-                        case Command::NewLine: newLine(); break;
-                        case Command::BackSpace: deleteRange(prevChar(curPtr), curPtr, true); break;
-                        case Command::DelChar: deleteRange(curPtr, nextChar(curPtr), true); break;
-                        case Command::DelWord: deleteRange(curPtr, nextWord(curPtr), false); break;
-                        case Command::DelStart: deleteRange(lineStart(curPtr), curPtr, false); break;
-                        case Command::DelEnd: deleteRange(curPtr, lineEnd(curPtr), false); break;
-                        case Command::DelLine: deleteRange(lineStart(curPtr), nextLine(curPtr), false); break;
-                        case Command::InsMode: toggleInsMode(); break;
-                        case Command::StartSelect: startSelect(); break;
-                        case Command::HideSelect: hideSelect(); break;
-                        case Command::IndentMode: autoIndent = !autoIndent; break;
-                        default: unlock(); return;
-                    }
-                    trackCursor(center);
-                    unlock();
-                    break;
-            }
-            break;
-
-        case EventKind::BroadcastEvent: {
-            if (e.message.command != Command::ScrollBarChanged) return;
-            void* bar = e.message.infoPtr;
-            if (bar == nullptr || (bar != hScrollBar && bar != vScrollBar)) return;
-            if (bar == hScrollBar && hScrollBar->value != delta.x) {
-                delta.x = hScrollBar->value;
-                update(UpdateFlag::All);
-            }
-            if (bar == vScrollBar && vScrollBar->value != delta.y) {
-                delta.y = vScrollBar->value;
-                update(UpdateFlag::All);
-            }
-            break;
-        }
-
-        default:
-            return;
+        case EventKind::MouseWheel: handled = handleWheel(e); break;
+        case EventKind::KeyDown: handled = handleKey(e, center); break;
+        case EventKind::CommandEvent: handled = handleCommand(e.message.command, center, selectMode); break;
+        case EventKind::BroadcastEvent: handled = handleBroadcast(e); break;
+        default: break;
     }
-    clearEvent(e);
+    if (handled) clearEvent(e);
+}
+
+// A press places the cursor (a double click selects whole lines); dragging extends the
+// selection, and a mouse held beyond an edge scrolls towards it.
+void Editor::handleMouseDown(Event& e, uint8_t selectMode) {
+    if (e.mouse.doubleClick != 0) selectMode |= SelectMode::WholeLines;
+    do {
+        lock();
+        if (e.what == EventKind::MouseAuto) {
+            // Held beyond an edge: scroll one step towards the mouse.
+            const Point m = toLocal(e.mouse.where);
+            TextPoint d = delta;
+            if (m.x < 0) --d.x;
+            if (m.x >= size.x) ++d.x;
+            if (m.y < 0) --d.y;
+            if (m.y >= size.y) ++d.y;
+            scrollTo(d.x, d.y);
+        }
+        setCurPtr(getMousePtr(e.mouse.where), selectMode);
+        selectMode |= SelectMode::Extend;
+        unlock();
+    } while (mouseEvent(e, EventKind::MouseMove | EventKind::MouseAuto));
+}
+
+// The view moves, the cursor stays in the text (as with the scroll bars): three lines
+// or columns a notch, never more than a page. A direction the text does not extend in
+// leaves the event alone.
+bool Editor::handleWheel(const Event& e) {
+    const Point w = e.mouse.wheel;
+    const bool canScroll = (w.y != 0 && limit.y > size.y) || (w.x != 0 && limit.x > size.x);
+    if (!canScroll) return false;
+    const int stepY = std::min(ScrollBar::wheelLines, std::max(size.y - 1, 1));
+    const int stepX = std::min(ScrollBar::wheelLines, std::max(size.x / 2, 1));
+    scrollTo(delta.x + w.x * stepX, delta.y + w.y * stepY);
+    return true;
+}
+
+// A typed character goes into the text (over the one at the cursor in overwrite
+// mode); other control keys are left to others.
+bool Editor::handleKey(const Event& e, bool center) {
+    const uint8_t ch = e.keyDown.charCode();
+    if (ch != 9 && ch < 32 && !e.keyDown.typedCharacter()) return false;
+    lock();
+    if (overwrite && !hasSelection() && curPtr != lineEnd(curPtr)) selEnd = nextChar(curPtr);
+    insertText(&ch, 1, false);
+    trackCursor(center);
+    unlock();
+    return true;
+}
+
+bool Editor::handleCommand(uint16_t command, bool center, uint8_t selectMode) {
+    switch (command) {
+        case Command::Find: find(); return true;
+        case Command::Replace: replace(); return true;
+        case Command::SearchAgain: doSearchReplace(); return true;
+        default: break;
+    }
+    lock();
+    const bool known = editCommand(command, selectMode);
+    if (known) trackCursor(center);
+    unlock();
+    return known;
+}
+
+// The commands that edit the text or move the cursor; false for any other.
+bool Editor::editCommand(uint16_t command, uint8_t selectMode) {
+    switch (command) {
+        case ShellCommand::Cut: clipCut(); break;
+        case ShellCommand::Copy: clipCopy(); break;
+        case ShellCommand::Paste: clipPaste(); break;
+        case ShellCommand::Undo: undo(); break;
+        case ShellCommand::Clear: deleteSelect(); break;
+        case Command::CharLeft: setCurPtr(prevChar(curPtr), selectMode); break;
+        case Command::CharRight: setCurPtr(nextChar(curPtr), selectMode); break;
+        case Command::WordLeft: setCurPtr(prevWord(curPtr), selectMode); break;
+        case Command::WordRight: setCurPtr(nextWord(curPtr), selectMode); break;
+        case Command::LineStart: setCurPtr(lineStart(curPtr), selectMode); break;
+        case Command::LineEnd: setCurPtr(lineEnd(curPtr), selectMode); break;
+        case Command::LineUp: setCurPtr(lineMove(curPtr, -1), selectMode); break;
+        case Command::LineDown: setCurPtr(lineMove(curPtr, 1), selectMode); break;
+        case Command::PageUp: setCurPtr(lineMove(curPtr, -(size.y - 1)), selectMode); break;
+        case Command::PageDown: setCurPtr(lineMove(curPtr, size.y - 1), selectMode); break;
+        case Command::TextStart: setCurPtr(0, selectMode); break;
+        case Command::TextEnd: setCurPtr(bufLen, selectMode); break;
+        case Command::NewLine: newLine(); break;
+        case Command::BackSpace: deleteRange(prevChar(curPtr), curPtr, true); break;
+        case Command::DelChar: deleteRange(curPtr, nextChar(curPtr), true); break;
+        case Command::DelWord: deleteRange(curPtr, nextWord(curPtr), false); break;
+        case Command::DelStart: deleteRange(lineStart(curPtr), curPtr, false); break;
+        case Command::DelEnd: deleteRange(curPtr, lineEnd(curPtr), false); break;
+        case Command::DelLine: deleteRange(lineStart(curPtr), nextLine(curPtr), false); break;
+        case Command::InsMode: toggleInsMode(); break;
+        case Command::StartSelect: startSelect(); break;
+        case Command::HideSelect: hideSelect(); break;
+        case Command::IndentMode: autoIndent = !autoIndent; break;
+        default: return false;
+    }
+    return true;
+}
+
+// A scroll bar of this editor moved: the view follows it.
+bool Editor::handleBroadcast(const Event& e) {
+    if (e.message.command != Command::ScrollBarChanged) return false;
+    void* bar = e.message.infoPtr;
+    if (bar == nullptr || (bar != hScrollBar && bar != vScrollBar)) return false;
+    if (bar == hScrollBar && hScrollBar->value != delta.x) {
+        delta.x = hScrollBar->value;
+        update(UpdateFlag::All);
+    }
+    if (bar == vScrollBar && vScrollBar->value != delta.y) {
+        delta.y = vScrollBar->value;
+        update(UpdateFlag::All);
+    }
+    return true;
 }
 
 }  // namespace ks

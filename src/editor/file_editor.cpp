@@ -167,11 +167,10 @@ bool FileEditor::loadFile() {
     } else {
         int32_t size = 0;
         std::string bytes;
-        if (dos::fileSize(handle, size) != dos::DosError::None || size < 0) {
-            editorDialog(EditorDialogKind::ReadError, &fileName);
-        } else if (uint32_t(size) > maxFileSize) {
+        const bool sizeKnown = dos::fileSize(handle, size) == dos::DosError::None && size >= 0;
+        if (sizeKnown && uint32_t(size) > maxFileSize) {
             editorDialog(EditorDialogKind::OutOfMemory, nullptr);
-        } else if (!readWhole(handle, uint32_t(size), bytes)) {
+        } else if (!sizeKnown || !readWhole(handle, uint32_t(size), bytes)) {
             editorDialog(EditorDialogKind::ReadError, &fileName);
         } else {
             // The limit counts the text as held: UTF-8 with accents holds fewer bytes.

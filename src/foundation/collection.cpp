@@ -182,7 +182,7 @@ int16_t SortedCollection::indexOf(void* item) const {
     if (!search(keyOf(item), i)) return -1;
     if (duplicates)
         while (i < count && items[i] != item) ++i;
-    return i < count ? i : -1;
+    return i < count ? i : int16_t{-1};
 }
 
 }  // namespace ks

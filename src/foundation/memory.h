@@ -121,7 +121,7 @@ public:
     uint32_t bufHeapEnd() const { return bufHeapEnd_; }
     uint32_t memoryBlockEnd() const { return blockEnd_; }
     uint32_t paragraphs() const { return paragraphs_; }
-    uint8_t* paragraphAddress(uint32_t paragraph) const { return base_ + paragraph * paragraphSize; }
+    uint8_t* paragraphAddress(uint32_t paragraph) const { return base_ + static_cast<size_t>(paragraph) * paragraphSize; }
     bool owns(const void* p) const;
 
     // Nesting depth of scopes in which a failed ordinary allocation yields

@@ -52,7 +52,7 @@ bool unicodeToCp437(char32_t u, uint8_t& out) {
     case 0x2126: out = 0xEA; return true;  // ohm
     case 0x2211: out = 0xE4; return true;  // n-ary sum
     case 0x2208: out = 0xEE; return true;  // element of
-    case 0x20AC: return false;
+    case 0x20AC:  // the euro sign: no look-alike
     default: return false;
     }
 }

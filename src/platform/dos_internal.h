@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ constexpr size_t MaxHandles = 250;
 
 // The state of the disk services.
 struct DosState {
-    Drive drives[26];
+    std::array<Drive, 26> drives;
     uint8_t currentDriveIndex = 2;
     CriticalErrorHook errorHook = nullptr;
     std::vector<OpenFile> files;  // handle h at index h - FirstHandle

@@ -186,9 +186,7 @@ int SafeReplace::beginInPlace(int drive) {
     int e = 0;
     int64_t copied = 0;
     struct stat st;
-    if (copyFd < 0) {
-        e = errno;
-    } else if (::fstat(fd, &st) != 0 || !copyContents(fd, copyFd, copied) || !flushed(copyFd)) {
+    if (copyFd < 0 || ::fstat(fd, &st) != 0 || !copyContents(fd, copyFd, copied) || !flushed(copyFd)) {
         e = errno;
     } else if (copyBeside_) {
         ::fchmod(copyFd, st.st_mode & 0777);  // it may become the backup

@@ -161,7 +161,7 @@ void fillRectAbsolute(int x1, int y1, int x2, int y2) {
         uint8_t* r = display::row(y);
         uint8_t rowBits = bits[y & 7];
         if (rowBits == 0xFF) {
-            std::memset(r + x1, fg, size_t(x2 - x1 + 1));
+            std::memset(r + x1, fg, size_t(x2 - x1) + 1);
         } else {
             for (int x = x1; x <= x2; ++x) r[x] = (rowBits & (0x80 >> (x & 7))) ? fg : bg;
         }

@@ -59,7 +59,7 @@ void ClearViewPort() {
         const int x1 = std::max(v.x1, 0), x2 = std::min(v.x2, display::width() - 1);
         const int y1 = std::max(v.y1, 0), y2 = std::min(v.y2, display::height() - 1);
         if (x1 <= x2 && y1 <= y2) {
-            for (int y = y1; y <= y2; ++y) std::memset(display::row(y) + x1, state().bkColor & 15, size_t(x2 - x1 + 1));
+            for (int y = y1; y <= y2; ++y) std::memset(display::row(y) + x1, state().bkColor & 15, size_t(x2 - x1) + 1);
             display::markDirty(y1, y2 + 1);
         }
     }

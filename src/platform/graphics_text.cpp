@@ -156,7 +156,7 @@ void strokedText(const fonts::StrokedFont& f, const TextPlace& place, detail::Ca
 }
 
 // One 8x8 glyph, each dot a scale x scale block, at u0 along the text.
-void bitmapGlyph(const uint8_t* glyph, int64_t u0, int scale, const TextPlace& place, detail::Canvas& c, int color) {
+void bitmapGlyph(const uint8_t* glyph, int64_t u0, int64_t scale, const TextPlace& place, detail::Canvas& c, int color) {
     for (int gy = 0; gy < 8; ++gy) {
         for (int gx = 0; gx < 8; ++gx) {
             if (!(glyph[gy] & (0x80 >> gx))) continue;
@@ -172,7 +172,7 @@ void bitmapGlyph(const uint8_t* glyph, int64_t u0, int scale, const TextPlace& p
 }
 
 void bitmapText(const TextPlace& place, detail::Canvas& c, int color, std::string_view text) {
-    const int scale = bitmapScale();
+    const int64_t scale = bitmapScale();
     const int64_t cell = 8 * scale;
     for (size_t i = 0; i < text.size(); ++i) {
         const int64_t u0 = int64_t(i) * cell;

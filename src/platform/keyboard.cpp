@@ -290,7 +290,8 @@ bool keyForCharacter(uint8_t character, PcKey& key, uint8_t& shift) {
     if (character == 0) return false;
     const uint8_t layers[] = {0, ShiftFlag::LeftShift, ShiftFlag::Ctrl};
     for (uint8_t s : layers) {
-        for (uint8_t scan = 1; scan < sizeof mainKeys / sizeof mainKeys[0]; ++scan) {
+        for (size_t i = 1; i < sizeof mainKeys / sizeof mainKeys[0]; ++i) {
+            const auto scan = static_cast<uint8_t>(i);
             if (scan == 0x37 || (scan >= 0x47 && scan <= 0x53)) continue;  // keypad: use the main keys
             uint16_t code = biosKeyCode(PcKey{scan, false}, s);
             if (code != 0 && (code & 0xFF) == character) {

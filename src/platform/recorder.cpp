@@ -65,7 +65,7 @@ char plainCharacter(uint8_t scan) {
         }
         return t;
     }();
-    return scan < table.size() ? table[scan] : 0;
+    return scan < table.size() ? table[scan] : '\0';
 }
 
 // The script's name of a key with its modifiers ("Ctrl+Ins", "Alt+X", "Shift+Tab"), or

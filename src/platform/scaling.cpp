@@ -90,7 +90,7 @@ void stretchLine(const uint32_t* line, int n, int repeat, const std::vector<int>
     } else if (repeat == 2) {  // the default scale: two pixels a word
         for (int x = 0; x < n; ++x) {
             const uint64_t pair = uint64_t(line[x]) * 0x0000000100000001ull;
-            std::memcpy(out + 2 * x, &pair, sizeof pair);
+            std::memcpy(out + 2 * size_t(x), &pair, sizeof pair);
         }
     } else if (repeat) {
         for (int x = 0; x < n; ++x) out = std::fill_n(out, repeat, line[x]);

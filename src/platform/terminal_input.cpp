@@ -126,8 +126,7 @@ bool keyForCursorFinal(char f, PcKey& key) {
     case 'D': key = LeftKey; return true;
     case 'H': key = HomeKey; return true;
     case 'F': key = EndKey; return true;
-    case 'E': key = KeypadCentre; return true;  // xterm's Begin
-    case 'G': key = KeypadCentre; return true;  // the Linux console's
+    case 'E': case 'G': key = KeypadCentre; return true;  // Begin: xterm's E, the Linux console's G
     case 'P': key = functionKey(1); return true;
     case 'Q': key = functionKey(2); return true;
     case 'R': key = functionKey(3); return true;

@@ -34,10 +34,11 @@ void ColorSelector::draw() {
                 const int c = y * 4 + j;
                 if (j * 3 >= width) break;
                 // Colour 0 is an attribute too (black on black): cells are set whole.
+                const auto first = static_cast<size_t>(j) * 3;
                 for (int k = 0; k < 3 && j * 3 + k < width; ++k)
-                    b[static_cast<size_t>(j * 3 + k)] = makeCell(fullBlock, static_cast<uint8_t>(c));
+                    b[first + static_cast<size_t>(k)] = makeCell(fullBlock, static_cast<uint8_t>(c));
                 if (c == color && j * 3 + 1 < width)
-                    b[static_cast<size_t>(j * 3 + 1)] = makeCell(marker, c == 0 ? gridBackground : static_cast<uint8_t>(c));
+                    b[first + 1] = makeCell(marker, c == 0 ? gridBackground : static_cast<uint8_t>(c));
             }
         }
         writeLine(0, y, width, 1, b.data());

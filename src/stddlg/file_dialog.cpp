@@ -1,6 +1,6 @@
 #include "stddlg/file_dialog.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "dialogs/button.h"
 #include "dialogs/history.h"
@@ -107,7 +107,7 @@ void FileDialog::getData(void* rec) {
     if (s.size() > maxPathLength) s.clear();
     auto* r = static_cast<uint8_t*>(rec);
     r[0] = static_cast<uint8_t>(s.size());
-    std::memcpy(r + 1, s.data(), s.size());
+    std::copy(s.begin(), s.end(), r + 1);  // a length byte, then the characters: no terminator
 }
 
 void FileDialog::setData(const void* rec) {

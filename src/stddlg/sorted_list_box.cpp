@@ -59,7 +59,7 @@ void SortedListBox::handleEvent(Event& e) {
         cur.resize(std::min<size_t>(cur.size(), static_cast<size_t>(searchPos)));
     } else if (c == '.') {
         const size_t dot = cur.find('.');
-        searchPos = dot == std::string::npos ? 0 : static_cast<int16_t>(dot + 1);
+        searchPos = dot == std::string::npos ? int16_t{0} : static_cast<int16_t>(dot + 1);
         cur.resize(std::min<size_t>(cur.size(), static_cast<size_t>(searchPos)));
     } else {
         if (searchPos >= 255) return;

@@ -31,7 +31,7 @@ ListPane::ListPane(const Rect& bounds, int16_t aNumCols, ScrollBar* aHScrollBar,
     focused = 0;
     topItem = 0;
     // No column count below one: it divides the width.
-    numCols = aNumCols > 0 ? aNumCols : 1;
+    numCols = aNumCols > 0 ? aNumCols : int16_t{1};
     if (vScrollBar != nullptr) {
         if (numCols == 1)
             vScrollBar->setStep(size.y - 1, 1);
@@ -264,7 +264,7 @@ void ListPane::scrollBarMessage(const Event& e) {
         select();
     } else if (e.message.command == Command::ScrollBarChanged) {
         if (e.message.infoPtr == vScrollBar) {
-            focusItemNum(vScrollBar->value);
+            focusItemNum(toInt16(vScrollBar->value));
             repaint();
         } else if (e.message.infoPtr == hScrollBar) {
             repaint();
