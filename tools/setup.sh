@@ -7,7 +7,8 @@ KS_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev console
 hershey-fonts-data"
 # What the tests, benchmarks and fuzz targets need beside it (./run-tests).
 KS_TEST_PACKAGES="libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-xvfb xauth xdotool xclip x11-utils x11-xkb-utils x11-apps man-db dpkg tmux desktop-file-utils"
+xvfb xauth xdotool xclip x11-utils x11-xkb-utils x11-apps man-db dpkg tmux desktop-file-utils clang-tidy
+clang-format"
 
 # ks_missing_packages [tests]
 ks_missing_packages() {
