@@ -127,6 +127,7 @@ TEST_F(MouseTest, HeldButtonRepeatsAfterRepeatDelayThenEveryTick) {
     mouse(50, 50, 0);
     drain();
     ticks(20);
+    EXPECT_EQ(next().what, EventKind::Nothing);  // released and still: no repeats
     mouse(50, 50, svc::MouseButtons::Left);
     ASSERT_EQ(next().what, EventKind::MouseDown);
     ticks(3);
