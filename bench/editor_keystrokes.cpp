@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "edit_window_machine.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/program.h"
 #include "driver/globals.h"
 #include "driver/screen.h"
+#include "edit_window_machine.h"
 #include "editor/commands.h"
 #include "editor/edit_window.h"
 #include "editor/file_editor.h"

@@ -63,8 +63,7 @@ void BM_LinesIdle(benchmark::State& state) {
     idleCountdown = 0;
     const uint64_t before = paintedCells();
     for (auto _ : state) linesIdle();
-    state.counters["cells/call"] =
-        benchmark::Counter(double(paintedCells() - before) / double(state.iterations()));
+    state.counters["cells/call"] = benchmark::Counter(double(paintedCells() - before) / double(state.iterations()));
     for (LinesWindow* w : windows) destroy(w);
 }
 BENCHMARK(BM_LinesIdle)->Arg(0)->Arg(1);

@@ -19,7 +19,8 @@ using namespace ks;
 // Opens the screen on the VGA card: 80 x 30, or 128 x 48 with "/2".
 bool openGrid(int columns) {
     platform::display::setAdapter(platform::display::Adapter::Vga);
-    platform::dos::setParameters("/bench", columns == 128 ? std::vector<std::string>{"/2"} : std::vector<std::string>{});
+    platform::dos::setParameters("/bench",
+                                 columns == 128 ? std::vector<std::string>{"/2"} : std::vector<std::string>{});
     resetScreenForTests();
     std::string error;
     return openScreen(error) && screenWidth == columns;
@@ -71,7 +72,8 @@ void BM_UpdateOneRow(benchmark::State& state) {
     const uint64_t before = paintedCells();
     for (auto _ : state) {
         flip = !flip;
-        for (int c = 0; c < screenWidth; ++c) row[c] = makeCell(static_cast<uint8_t>((flip ? 'A' : 'a') + c % 26), 0x2E);
+        for (int c = 0; c < screenWidth; ++c)
+            row[c] = makeCell(static_cast<uint8_t>((flip ? 'A' : 'a') + c % 26), 0x2E);
         updateScreen();
     }
     reportCells(state, before);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_window_machine.h"
 #include "driver/screen.h"
+#include "edit_window_machine.h"
 #include "platform/display.h"
 #include "platform/host_terminal.h"
 #include "platform/terminal_input.h"
@@ -26,8 +26,8 @@ term::Frame busyFrame(int columns, int rows, int variant) {
                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     std::copy(std::begin(palette), std::end(palette), f.palette);
     for (int i = 0; i < columns * rows; ++i)
-        f.cells[size_t(i)] = term::Cell{uint8_t(0x20 + (i * 7 + variant) % 224), uint8_t((i / 9 + variant) % 16),
-                                        uint8_t((i / 31) % 8)};
+        f.cells[size_t(i)] =
+            term::Cell{uint8_t(0x20 + (i * 7 + variant) % 224), uint8_t((i / 9 + variant) % 16), uint8_t((i / 31) % 8)};
     return f;
 }
 
@@ -65,8 +65,7 @@ BENCHMARK(oneCell);
 
 void readInput(benchmark::State& state) {
     std::string stream;
-    for (int i = 0; i < 200; ++i)
-        stream += "abc\x1b[1;5A\x1bOP\x1b[<32;40;12M\x1b[2;5~\xc3\xa9\x1b[105;5u";
+    for (int i = 0; i < 200; ++i) stream += "abc\x1b[1;5A\x1bOP\x1b[<32;40;12M\x1b[2;5~\xc3\xa9\x1b[105;5u";
     stream += "\x1b[200~" + std::string(4000, 'x') + "\x1b[201~";
     term::InputParser parser;
     std::vector<term::InputEvent> events;
@@ -95,7 +94,8 @@ struct TerminalMachine : bench::EditWindowMachine {
     term::Frame frame;
 
     TerminalMachine()
-        : EditWindowMachine("short.txt", "The quick brown fox jumps over the lazy dog.\r\nSecond line of the file.\r\n") {}
+        : EditWindowMachine("short.txt",
+                            "The quick brown fox jumps over the lazy dog.\r\nSecond line of the file.\r\n") {}
 
     // A terminal of columns x rows: the grid it shows (at most 132 columns wide).
     void resize(int columns, int rows) {

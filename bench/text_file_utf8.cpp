@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "edit_window_machine.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/program.h"
 #include "driver/globals.h"
 #include "driver/screen.h"
+#include "edit_window_machine.h"
 #include "editor/commands.h"
 #include "editor/edit_window.h"
 #include "editor/file_editor.h"
@@ -30,8 +30,10 @@ using namespace ks;
 
 // About 60 KB of UTF-8.
 std::string utf8Text() {
-    const std::string line = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln: \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x84\xC3\x96\xC3\x9C "
-                             "\xC3\xA9\xC3\xA8 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 plain words follow here.\n";
+    const std::string line =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln: \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x84\xC3\x96\xC3\x9C "
+        "\xC3\xA9\xC3\xA8 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 plain words follow here.\n";
     std::string t;
     while (t.size() + line.size() <= 60 * 1024) t += line;
     return t;

@@ -75,7 +75,7 @@ Desktop build(bool buffered) {
     d.desk = new Group(Rect(0, 0, 80, 30));
     if (!buffered) d.desk->options &= static_cast<uint16_t>(~Option::Buffered);
     d.desk->insert(new Pattern(d.desk->getExtent(), '\xB0'));
-    const Rect places[9] = {Rect(0, 0, 30, 10),  Rect(25, 2, 60, 14), Rect(50, 0, 80, 12),
+    const Rect places[9] = {Rect(0, 0, 30, 10),  Rect(25, 2, 60, 14),  Rect(50, 0, 80, 12),
                             Rect(2, 12, 34, 24), Rect(30, 15, 66, 27), Rect(55, 14, 80, 29),
                             Rect(10, 5, 45, 18), Rect(40, 8, 72, 20),  Rect(5, 20, 40, 30)};
     for (int i = 0; i < 9; ++i) {

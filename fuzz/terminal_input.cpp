@@ -32,19 +32,19 @@ void checkEvent(const InputEvent& e) {
     namespace Buttons = platform::mouse::MouseButtons;
     const uint16_t all = Buttons::Left | Buttons::Right | Buttons::Middle;
     switch (e.kind) {
-    case InputEvent::Kind::Key:
-        if (e.text) {
-            check(e.code != 0 && (e.code >> 8) == e.key.scan);
-        } else {
-            check(e.key.scan != 0);
-            check(e.code == platform::keyboard::biosKeyCode(e.key, e.shift));
-        }
-        break;
-    case InputEvent::Kind::Mouse:
-        check(e.column >= 0 && e.row >= 0);
-        check((e.buttons & ~all) == 0 && (e.button & ~all) == 0);
-        break;
-    case InputEvent::Kind::Paste: break;
+        case InputEvent::Kind::Key:
+            if (e.text) {
+                check(e.code != 0 && (e.code >> 8) == e.key.scan);
+            } else {
+                check(e.key.scan != 0);
+                check(e.code == platform::keyboard::biosKeyCode(e.key, e.shift));
+            }
+            break;
+        case InputEvent::Kind::Mouse:
+            check(e.column >= 0 && e.row >= 0);
+            check((e.buttons & ~all) == 0 && (e.button & ~all) == 0);
+            break;
+        case InputEvent::Kind::Paste: break;
     }
 }
 

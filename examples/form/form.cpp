@@ -57,6 +57,7 @@ Dialog* makeFormDialog() {
     d->insert(town);
     d->insert(new Label(Rect(2, 4, 11, 5), "~T~own", town));
 
+    // clang-format off
     auto* styles = new CheckBoxes(Rect(3, 7, 22, 10),
         newStringItem("~B~old", newStringItem("~I~talic", newStringItem("~U~nderline", nullptr))));
     d->insert(styles);
@@ -64,6 +65,7 @@ Dialog* makeFormDialog() {
     auto* size = new RadioButtons(Rect(25, 7, 44, 10),
         newStringItem("S~m~all", newStringItem("M~e~dium", newStringItem("~L~arge", nullptr))));
     d->insert(size);
+    // clang-format on
     d->insert(new Label(Rect(24, 6, 32, 7), "Si~z~e", size));
 
     auto* bar = new ScrollBar(Rect(22, 12, 23, 16));
@@ -149,6 +151,8 @@ public:
         openWindow(w);
     }
 
+    // Menus and controls are written nested as they appear on the screen.
+    // clang-format off
     void initMenuBar() override {
         Rect r = getExtent();
         r.b.y = static_cast<int16_t>(r.a.y + 1);
@@ -169,6 +173,7 @@ public:
             newStatusKey("~F10~ Menu", Key::F10, Command::Menu, nullptr))),
             nullptr));
     }
+    // clang-format on
 };
 
 int main(int argc, char** argv) { return runApplication<FormApp>(argc, argv); }

@@ -24,6 +24,8 @@ public:
         openWindow(window);
     }
 
+    // Menus and controls are written nested as they appear on the screen.
+    // clang-format off
     void initMenuBar() override {
         Rect r = getExtent();
         r.b.y = static_cast<int16_t>(r.a.y + 1);
@@ -41,6 +43,7 @@ public:
             newStatusKey("~F10~ Menu", Key::F10, Command::Menu, nullptr)),
             nullptr));
     }
+    // clang-format on
 };
 
 int main(int argc, char** argv) { return runApplication<HelloApp>(argc, argv); }

@@ -70,8 +70,10 @@ void Application::dosShell() {
     initEvents();
     initSysError();
     // The terminal the screen is shown in may have been resized meanwhile.
-    if (size != Point(screenWidth, screenHeight)) Program::screenResized();
-    else redraw();
+    if (size != Point(screenWidth, screenHeight))
+        Program::screenResized();
+    else
+        redraw();
 }
 
 void Application::screenResized() {
@@ -100,8 +102,7 @@ void Application::handleEvent(Event& e) {
             dosShell();
             clearEvent(e);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -7,9 +7,7 @@ namespace ks {
 
 namespace {
 
-bool takesPart(const View* v) {
-    return (v->options & Option::Tileable) != 0 && (v->state & StateFlag::Visible) != 0;
-}
+bool takesPart(const View* v) { return (v->options & Option::Tileable) != 0 && (v->state & StateFlag::Visible) != 0; }
 
 int divider(int lo, int hi, int count, int index) {
     return lo + static_cast<int>((static_cast<int32_t>(hi - lo) * index) / count);
@@ -47,12 +45,10 @@ void Desktop::handleEvent(Event& e) {
             clearEvent(e);
             break;
         case Command::Prev:
-            if (valid(Command::ReleasedFocus) && current != nullptr)
-                current->placeBefore(background);
+            if (valid(Command::ReleasedFocus) && current != nullptr) current->placeBefore(background);
             clearEvent(e);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -229,8 +229,7 @@ MenuView::Action MenuView::keyAction(Event& e, Run& run) {
         case Key::Esc:
             if (parentMenu == nullptr || parentMenu->size.y != 1) clearEvent(e);
             return Action::Return;
-        default:
-            return shortcutAction(e, run);
+        default: return shortcutAction(e, run);
     }
 }
 
@@ -263,16 +262,13 @@ MenuView::Action MenuView::eventAction(Event& e, Run& run) {
     switch (e.what) {
         case EventKind::MouseDown:
         case EventKind::MouseUp:
-        case EventKind::MouseMove:
-            return mouseAction(e, run);
-        case EventKind::KeyDown:
-            return keyAction(e, run);
+        case EventKind::MouseMove: return mouseAction(e, run);
+        case EventKind::KeyDown: return keyAction(e, run);
         case EventKind::CommandEvent:
             if (e.message.command != Command::Menu) return Action::Return;
             run.autoSelect = false;
             return parentMenu != nullptr ? Action::Return : Action::Nothing;
-        default:
-            return Action::Nothing;
+        default: return Action::Nothing;
     }
 }
 
@@ -350,9 +346,7 @@ void MenuView::select(Event& e) {
 void MenuView::handleEvent(Event& e) {
     if (menu == nullptr) return;
     switch (e.what) {
-        case EventKind::MouseDown:
-            select(e);
-            break;
+        case EventKind::MouseDown: select(e); break;
         case EventKind::KeyDown:
             if (findItem(altKeyChar(e.keyDown.keyCode)) != nullptr) {
                 select(e);
@@ -370,8 +364,7 @@ void MenuView::handleEvent(Event& e) {
         case EventKind::BroadcastEvent:
             if (e.message.command == Command::CommandSetChanged && updateMenu(menu)) repaint();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -409,7 +402,8 @@ void MenuBar::draw() {
                 const auto at = static_cast<size_t>(x);
                 fillCells(row.subspan(at), ' ', static_cast<uint8_t>(color), 1);
                 putHotText(row.subspan(at + 1), name, color);
-                if (x + l + 1 < w) fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
+                if (x + l + 1 < w)
+                    fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
             }
             x += l + 2;
         }

@@ -125,7 +125,8 @@ void Program::getEvent(Event& e) {
             statusLine->handleEvent(e);
         } else if (e.what == EventKind::MouseDown) {
             const Point where = e.mouse.where;
-            View* v = findFirst([&](View* p) { return (p->state & StateFlag::Visible) != 0 && p->containsPoint(where); });
+            View* v =
+                findFirst([&](View* p) { return (p->state & StateFlag::Visible) != 0 && p->containsPoint(where); });
             if (v == statusLine) statusLine->handleEvent(e);
         }
     }

@@ -156,12 +156,13 @@ void StatusLine::drawSelect(StatusItem* selected) {
         const int l = hotTextLength(text);
         if (x + l < size.x) {
             const bool enabled = commandEnabled(t->command);
-            const uint16_t color = enabled ? (t == selected ? cSelect : cNormal)
-                                           : (t == selected ? cSelDisabled : cNormDisabled);
+            const uint16_t color =
+                enabled ? (t == selected ? cSelect : cNormal) : (t == selected ? cSelDisabled : cNormDisabled);
             const auto at = static_cast<size_t>(x);
             fillCells(row.subspan(at), ' ', static_cast<uint8_t>(color), 1);
             putHotText(row.subspan(at + 1), text, color);
-            if (x + l + 1 < w) fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
+            if (x + l + 1 < w)
+                fillCells(row.subspan(at + static_cast<size_t>(l) + 1), ' ', static_cast<uint8_t>(color), 1);
         }
         x += l + 2;
     }
@@ -225,8 +226,7 @@ void StatusLine::handleEvent(Event& e) {
         case EventKind::BroadcastEvent:
             if (e.message.command == Command::CommandSetChanged) repaint();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -38,29 +38,25 @@ void AsciiGrid::handleEvent(Event& e) {
         clearEvent(e);
     } else if (e.what == EventKind::KeyDown) {
         switch (e.keyDown.keyCode) {
-        case Key::Home:
-            setCursor(0, 0);
-            break;
-        case Key::End:
-            setCursor(size.x - 1, size.y - 1);
-            break;
-        case Key::Up:
-            if (cursor.y > 0) setCursor(cursor.x, cursor.y - 1);
-            break;
-        case Key::Down:
-            if (cursor.y < size.y - 1) setCursor(cursor.x, cursor.y + 1);
-            break;
-        case Key::Left:
-            if (cursor.x > 0) setCursor(cursor.x - 1, cursor.y);
-            break;
-        case Key::Right:
-            if (cursor.x < size.x - 1) setCursor(cursor.x + 1, cursor.y);
-            break;
-        default: {
-            const uint8_t code = e.keyDown.charCode();
-            setCursor(code % 32, code / 32);
-            break;
-        }
+            case Key::Home: setCursor(0, 0); break;
+            case Key::End: setCursor(size.x - 1, size.y - 1); break;
+            case Key::Up:
+                if (cursor.y > 0) setCursor(cursor.x, cursor.y - 1);
+                break;
+            case Key::Down:
+                if (cursor.y < size.y - 1) setCursor(cursor.x, cursor.y + 1);
+                break;
+            case Key::Left:
+                if (cursor.x > 0) setCursor(cursor.x - 1, cursor.y);
+                break;
+            case Key::Right:
+                if (cursor.x < size.x - 1) setCursor(cursor.x + 1, cursor.y);
+                break;
+            default: {
+                const uint8_t code = e.keyDown.charCode();
+                setCursor(code % 32, code / 32);
+                break;
+            }
         }
         charFocused();
         clearEvent(e);

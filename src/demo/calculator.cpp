@@ -181,7 +181,8 @@ std::string fixedText(Decimal d) {
     } while (whole > 0);
     std::string decimals(fixedDecimals, '0');
     Wide f = fraction;
-    for (int i = fixedDecimals - 1; i >= 0; --i, f /= 10) decimals[static_cast<size_t>(i)] = static_cast<char>('0' + static_cast<int>(f % 10));
+    for (int i = fixedDecimals - 1; i >= 0; --i, f /= 10)
+        decimals[static_cast<size_t>(i)] = static_cast<char>('0' + static_cast<int>(f % 10));
     return (negative ? "-" : "") + digits + "." + decimals;
 }
 
@@ -300,10 +301,10 @@ void CalculatorDisplay::calculate(char op, bool percent, long double r) {
         }
         std::optional<Decimal> result;
         switch (op) {
-        case '+': result = sum(*a, *b, false); break;
-        case '-': result = sum(*a, *b, true); break;
-        case '*': result = product(*a, *b); break;
-        default: result = quotient(*a, *b); break;
+            case '+': result = sum(*a, *b, false); break;
+            case '-': result = sum(*a, *b, true); break;
+            case '*': result = product(*a, *b); break;
+            default: result = quotient(*a, *b); break;
         }
         if (result) {
             showFixedText(fixedText(*result));
@@ -313,15 +314,15 @@ void CalculatorDisplay::calculate(char op, bool percent, long double r) {
     // Values beyond the exact decimals: in long double.
     if (percent) r = (op == '+' || op == '-') ? operand * r / 100 : r / 100;
     switch (op) {
-    case '+': setDisplay(operand + r); break;
-    case '-': setDisplay(operand - r); break;
-    case '*': setDisplay(operand * r); break;
-    default:
-        if (r == 0)
-            setError();
-        else
-            setDisplay(operand / r);
-        break;
+        case '+': setDisplay(operand + r); break;
+        case '-': setDisplay(operand - r); break;
+        case '*': setDisplay(operand * r); break;
+        default:
+            if (r == 0)
+                setError();
+            else
+                setDisplay(operand / r);
+            break;
     }
 }
 
@@ -330,43 +331,52 @@ void CalculatorDisplay::calcKey(uint8_t key) {
     if (status == CalcStatus::Error && key != 'C') key = ' ';
 
     switch (key) {
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-        checkFirst();
-        if (numberText() == "0") number[0] = 0;
-        appendChar(key);
-        break;
-    case '.':
-        checkFirst();
-        if (numberText().find('.') == std::string_view::npos) appendChar('.');
-        break;
-    case keyBackspace:
-    case keyEsc:
-        checkFirst();
-        if (number[0] <= 1)
-            setNumber("0");
-        else
-            --number[0];
-        break;
-    case '_':
-    case keyPlusMinus:
-        sign = sign == ' ' ? '-' : ' ';
-        break;
-    case '+': case '-': case '*': case '/': case '=': case '%': case keyEnter: {
-        if (status == CalcStatus::Valid) {
-            status = CalcStatus::First;
-            const char op = pendingOperator;
-            if (op == '+' || op == '-' || op == '*' || op == '/') calculate(op, key == '%', getDisplay());
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            checkFirst();
+            if (numberText() == "0") number[0] = 0;
+            appendChar(key);
+            break;
+        case '.':
+            checkFirst();
+            if (numberText().find('.') == std::string_view::npos) appendChar('.');
+            break;
+        case keyBackspace:
+        case keyEsc:
+            checkFirst();
+            if (number[0] <= 1)
+                setNumber("0");
+            else
+                --number[0];
+            break;
+        case '_':
+        case keyPlusMinus: sign = sign == ' ' ? '-' : ' '; break;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '=':
+        case '%':
+        case keyEnter: {
+            if (status == CalcStatus::Valid) {
+                status = CalcStatus::First;
+                const char op = pendingOperator;
+                if (op == '+' || op == '-' || op == '*' || op == '/') calculate(op, key == '%', getDisplay());
+            }
+            pendingOperator = static_cast<char>(key);
+            operand = getDisplay();
+            break;
         }
-        pendingOperator = static_cast<char>(key);
-        operand = getDisplay();
-        break;
-    }
-    case 'C':
-        clear();
-        break;
-    default:
-        break;
+        case 'C': clear(); break;
+        default: break;
     }
     repaint();
 }

@@ -34,10 +34,10 @@
 #include "foundation/file_stream.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
-#include "help/help_contexts.h"
-#include "help/help_window.h"
 #include "gfxdemo/graphics_demo.h"
 #include "gfxdemo/lines_window.h"
+#include "help/help_contexts.h"
+#include "help/help_window.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "stddlg/change_dir_dialog.h"
@@ -45,7 +45,6 @@
 #include "stddlg/file_dialog.h"
 #include "stddlg/path_functions.h"
 #include "views/window.h"
-
 
 namespace ks {
 
@@ -202,6 +201,7 @@ void DemoApp::initMenuBar() {
     Rect r = getExtent();
     r.b.y = static_cast<int16_t>(r.a.y + 1);
     static const char systemTitle[] = {'~', static_cast<char>(0xF0), '~', 0};
+    // clang-format off
     Menu* m = newMenu(
         newSubMenu(systemTitle, DemoHelp::SystemMenu, newMenu(
             newItem("~A~bout", "", 0, Command::About, DemoHelp::About,
@@ -228,12 +228,14 @@ void DemoApp::initMenuBar() {
             newItem("~S~ave desktop", "", 0, Command::SaveDesktop, DemoHelp::SaveDesktop,
             newItem("~R~etrieve desktop", "", 0, Command::RetrieveDesktop, DemoHelp::RetrieveDesktop, nullptr)))))),
         nullptr)))))));
+    // clang-format on
     menuBar = new MenuBar(r, m);
 }
 
 void DemoApp::initStatusLine() {
     Rect r = getExtent();
     r.a.y = static_cast<int16_t>(r.b.y - 1);
+    // clang-format off
     StatusDef* defs =
         newStatusDef(0, 0xFFFA,
             newStatusKey("~Alt-X~ Exit", Key::AltX, Command::Quit,
@@ -246,6 +248,7 @@ void DemoApp::initStatusLine() {
         newStatusDef(0xFFFB, 0xFFFF,
             newStatusKey("Press <Enter> to start or proceed, <Esc> to exit", 0, 0, nullptr),
         nullptr));
+    // clang-format on
     statusLine = new StatusLine(r, defs);
 }
 
@@ -287,10 +290,9 @@ void DemoApp::idle() {
     Application::idle();
     if (clock != nullptr) clock->update();
     if (heap != nullptr) heap->update();
-    const bool arrangeable =
-        desktop != nullptr && desktop->findFirst([](View* v) {
-            return (v->options & Option::Tileable) != 0 && (v->state & StateFlag::Visible) != 0;
-        }) != nullptr;
+    const bool arrangeable = desktop != nullptr && desktop->findFirst([](View* v) {
+        return (v->options & Option::Tileable) != 0 && (v->state & StateFlag::Visible) != 0;
+    }) != nullptr;
     if (arrangeable)
         enableCommands(CommandSet{Command::Tile, Command::Cascade});
     else
@@ -312,8 +314,10 @@ void DemoApp::aboutBox() {
     d->options |= Option::CenterX | Option::CenterY;
     d->insert(new StaticText(Rect(1, 1, 39, 7),
                              "\r\x03Kestrel Demo\r\r"
-                             "\x03" "Windows of character cells\r\r"
-                             "\x03" "drawn in graphics mode"));
+                             "\x03"
+                             "Windows of character cells\r\r"
+                             "\x03"
+                             "drawn in graphics mode"));
     d->insert(new Button(Rect(15, 8, 25, 10), "O~K", Command::OK, ButtonFlag::Default));
     if (approveView(d) != nullptr) {
         desktop->runModal(d);

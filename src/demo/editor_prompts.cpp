@@ -112,14 +112,10 @@ Rect replacePromptBounds(int cursorY) {
 
 uint16_t editorDialogCallback(int16_t kind, void* info) {
     switch (kind) {
-        case EditorDialogKind::OutOfMemory:
-            return messageBox("Not enough memory for this operation.", errorBox);
-        case EditorDialogKind::ReadError:
-            return errorAbout("Error reading file %s.", info);
-        case EditorDialogKind::WriteError:
-            return errorAbout("Error writing file %s.", info);
-        case EditorDialogKind::CreateError:
-            return errorAbout("Error creating file %s.", info);
+        case EditorDialogKind::OutOfMemory: return messageBox("Not enough memory for this operation.", errorBox);
+        case EditorDialogKind::ReadError: return errorAbout("Error reading file %s.", info);
+        case EditorDialogKind::WriteError: return errorAbout("Error writing file %s.", info);
+        case EditorDialogKind::CreateError: return errorAbout("Error creating file %s.", info);
         case EditorDialogKind::SaveModify: {
             const FormatParam p[] = {fileNameOf(info)};
             return messageBox("%s has been modified. Save?", p, questionBox);
@@ -129,23 +125,16 @@ uint16_t editorDialogCallback(int16_t kind, void* info) {
             return messageBox("%s has been changed by another program. Save anyway?", p,
                               MessageBoxFlag::Warning | MessageBoxFlag::YesButton | MessageBoxFlag::NoButton);
         }
-        case EditorDialogKind::SaveUntitled:
-            return messageBox("Save untitled file?", questionBox);
-        case EditorDialogKind::SaveAs:
-            return saveAsDialog(info);
-        case EditorDialogKind::Find:
-            return info != nullptr ? runDialog(createFindDialog(), info) : Command::Cancel;
-        case EditorDialogKind::SearchFailed:
-            return messageBox("Search string not found.", errorBox);
+        case EditorDialogKind::SaveUntitled: return messageBox("Save untitled file?", questionBox);
+        case EditorDialogKind::SaveAs: return saveAsDialog(info);
+        case EditorDialogKind::Find: return info != nullptr ? runDialog(createFindDialog(), info) : Command::Cancel;
+        case EditorDialogKind::SearchFailed: return messageBox("Search string not found.", errorBox);
         case EditorDialogKind::Replace:
             return info != nullptr ? runDialog(createReplaceDialog(), info) : Command::Cancel;
-        case EditorDialogKind::PathTooLong:
-            pathTooLongBox(fileNameOf(info));
-            return Command::OK;
+        case EditorDialogKind::PathTooLong: pathTooLongBox(fileNameOf(info)); return Command::OK;
         case EditorDialogKind::ReplacePrompt:
             return messageBoxRect(replacePromptBounds(packedY(info)), "Replace this occurence?", {}, questionBox);
-        default:
-            return Command::Cancel;
+        default: return Command::Cancel;
     }
 }
 

@@ -52,8 +52,8 @@ double fromSixByteReal(const SixByteReal& r) {
     for (int i = 0; i < 5; ++i) fraction |= uint64_t(r.bytes[1 + i]) << (8 * i);
     const bool negative = (fraction >> 39) & 1;
     fraction &= fractionMask;
-    const double magnitude =
-        std::ldexp(static_cast<double>(fraction | (uint64_t(1) << fractionBits)), r.bytes[0] - exponentBias - fractionBits);
+    const double magnitude = std::ldexp(static_cast<double>(fraction | (uint64_t(1) << fractionBits)),
+                                        r.bytes[0] - exponentBias - fractionBits);
     return negative ? -magnitude : magnitude;
 }
 

@@ -157,7 +157,8 @@ void Button::handleEvent(Event& e) {
             const uint8_t c = hotKey(stringView(title));
             const uint8_t ch = e.keyDown.charCode();
             const bool byAlt = c != 0 && altKeyCode(c) != 0 && e.keyDown.keyCode == altKeyCode(c);
-            const bool byLetter = c != 0 && owner != nullptr && owner->phase == GroupPhase::PostProcess && upCase(ch) == c;
+            const bool byLetter =
+                c != 0 && owner != nullptr && owner->phase == GroupPhase::PostProcess && upCase(ch) == c;
             const bool bySpace = (state & StateFlag::Focused) != 0 && ch == ' ';
             if (byAlt || byLetter || bySpace) {
                 press();
@@ -184,12 +185,10 @@ void Button::handleEvent(Event& e) {
                     setState(StateFlag::Disabled, !commandEnabled(command));
                     repaint();
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -36,8 +36,8 @@ uint32_t readMask(Stream& s, uint16_t options) {
 
 Cluster::Cluster(const Rect& bounds, StringItem* first)
     : View(bounds), strings(static_cast<int16_t>(std::min(countItems(first), int{maxCollectionSize})), 0) {
-    options |= Option::Selectable | Option::FirstClick | Option::PreProcess | Option::PostProcess |
-               Option::NewStreamLayout;
+    options |=
+        Option::Selectable | Option::FirstClick | Option::PreProcess | Option::PostProcess | Option::NewStreamLayout;
     for (StringItem* p = first; p != nullptr;) {
         StringItem* next = p->next;
         if (strings.count < strings.limit)
@@ -216,10 +216,8 @@ int Cluster::arrowStep(uint16_t key, int s) const {
     const int n = strings.count;
     const int h = height();
     switch (key) {
-        case Key::Up:
-            return s - 1 < 0 ? n - 1 : s - 1;
-        case Key::Down:
-            return s + 1 >= n ? 0 : s + 1;
+        case Key::Up: return s - 1 < 0 ? n - 1 : s - 1;
+        case Key::Down: return s + 1 >= n ? 0 : s + 1;
         case Key::Right:
             s += h;
             if (s >= n) {

@@ -95,8 +95,8 @@ public:
 
 class MultiStateCheckBoxes : public Cluster {
 public:
-    uint8_t selRange = 0;     // number of states
-    uint16_t stateFlags = 0;  // low byte: one item's state mask; high byte: bits per item
+    uint8_t selRange = 0;          // number of states
+    uint16_t stateFlags = 0;       // low byte: one item's state mask; high byte: bits per item
     OwnedString states = nullptr;  // marker character of each state
 
     MultiStateCheckBoxes(const Rect& bounds, StringItem* first, uint8_t aSelRange, uint16_t aStateFlags,

@@ -74,12 +74,10 @@ void Dialog::handleEvent(Event& e) {
                         clearEvent(e);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -30,7 +30,8 @@ HistoryList::HistoryList(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* 
     if (range > 1) focusItem(1);
     if (hScrollBar != nullptr) {
         int longest = 0;
-        for (int i = 0; i < range; ++i) longest = std::max<int>(longest, static_cast<int>(historyItem(historyId, i).size()));
+        for (int i = 0; i < range; ++i)
+            longest = std::max<int>(longest, static_cast<int>(historyItem(historyId, i).size()));
         hScrollBar->setRange(1, longest - size.x + 3);
     }
 }

@@ -176,8 +176,9 @@ void InputLine::draw() {
         if (canScroll(-1) && width > 0) b[0] = makeCell(leftArrow, arrowColor);
         const int l = std::max(selStart - firstPos, 0);
         const int r = std::min(selEnd - firstPos, width - 2);
-        if (l < r) fillCells(std::span(b).subspan(static_cast<size_t>(l) + 1), 0, static_cast<uint8_t>(getColor(3)),
-                             static_cast<size_t>(r - l));
+        if (l < r)
+            fillCells(std::span(b).subspan(static_cast<size_t>(l) + 1), 0, static_cast<uint8_t>(getColor(3)),
+                      static_cast<size_t>(r - l));
     }
     writeLine(0, 0, width, size.y, b.data());
     setCursor(curPos - firstPos + 1, 0);
@@ -279,12 +280,8 @@ bool InputLine::editKey(const KeyEventData& key) {
         case Key::Right:
             if (curPos < len) ++curPos;
             return true;
-        case Key::Home:
-            curPos = 0;
-            return true;
-        case Key::End:
-            curPos = static_cast<int16_t>(len);
-            return true;
+        case Key::Home: curPos = 0; return true;
+        case Key::End: curPos = static_cast<int16_t>(len); return true;
         case Key::Backspace:
             if (curPos > 0) {
                 eraseAt(curPos - 1, 1);
@@ -299,13 +296,9 @@ bool InputLine::editKey(const KeyEventData& key) {
             }
             deleteSelect();
             return true;
-        case Key::Ins:
-            setState(StateFlag::CursorInsert, (state & StateFlag::CursorInsert) == 0);
-            return true;
-        case Key::ShiftIns:
-            return paste();
-        default:
-            break;
+        case Key::Ins: setState(StateFlag::CursorInsert, (state & StateFlag::CursorInsert) == 0); return true;
+        case Key::ShiftIns: return paste();
+        default: break;
     }
     const uint8_t c = key.charCode();
     if (c >= ' ' || key.typedCharacter()) {
@@ -325,15 +318,19 @@ void InputLine::handleKey(Event& e) {
     bool extend = false;
     int anchor = 0;
     switch (e.keyDown.scanCode()) {
-        case 0x47: case 0x4B: case 0x4D: case 0x4F: case 0x73: case 0x74:
+        case 0x47:
+        case 0x4B:
+        case 0x4D:
+        case 0x4F:
+        case 0x73:
+        case 0x74:
             if ((shiftState() & 0x03) != 0) {
                 e.keyDown.keyCode = static_cast<uint16_t>(e.keyDown.keyCode & 0xFF00);
                 anchor = curPos == selEnd ? selStart : selEnd;
                 extend = true;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (!editKey(e.keyDown)) return;

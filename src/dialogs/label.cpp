@@ -41,7 +41,8 @@ void Label::draw() {
     lockScreenUpdate();
     // Rows below the caption's row stay blank.
     if (size.y > 1) writeLine(0, 1, w, size.y - 1, b.data());
-    if (text != nullptr && w > 1) putHotText(std::span<Cell>(b.data() + 1, static_cast<size_t>(w - 1)), stringView(text), colors);
+    if (text != nullptr && w > 1)
+        putHotText(std::span<Cell>(b.data() + 1, static_cast<size_t>(w - 1)), stringView(text), colors);
     writeLine(0, 0, w, 1, b.data());
     unlockScreenUpdate();
 }

@@ -65,7 +65,8 @@ uint16_t messageBoxRect(const Rect& bounds, std::string_view message, std::span<
     const int y = size.y - 3;
     for (const StandardButton& b : standardButtons) {
         if ((options & b.flag) == 0) continue;
-        dialog->insert(new Button(Rect(x, y, x + buttonWidth, y + buttonHeight), b.title, b.command, ButtonFlag::Normal));
+        dialog->insert(
+            new Button(Rect(x, y, x + buttonWidth, y + buttonHeight), b.title, b.command, ButtonFlag::Normal));
         x += buttonWidth + buttonGap;
     }
     dialog->selectNext(false);

@@ -45,10 +45,22 @@ public:
         return true;
     }
 
-    CommandSet& operator+=(uint16_t c) { enableCmd(c); return *this; }
-    CommandSet& operator-=(uint16_t c) { disableCmd(c); return *this; }
-    CommandSet& operator+=(const CommandSet& s) { enableCmd(s); return *this; }
-    CommandSet& operator-=(const CommandSet& s) { disableCmd(s); return *this; }
+    CommandSet& operator+=(uint16_t c) {
+        enableCmd(c);
+        return *this;
+    }
+    CommandSet& operator-=(uint16_t c) {
+        disableCmd(c);
+        return *this;
+    }
+    CommandSet& operator+=(const CommandSet& s) {
+        enableCmd(s);
+        return *this;
+    }
+    CommandSet& operator-=(const CommandSet& s) {
+        disableCmd(s);
+        return *this;
+    }
     // Intersection and union.
     friend constexpr CommandSet operator&(const CommandSet& l, const CommandSet& r) {
         CommandSet s;

@@ -168,9 +168,7 @@ constexpr uint16_t letter(char c) {
 
 // The control character of Ctrl with a letter, scan code 0: a key-table entry written
 // so matches whichever key gives that character (ctrlChar('K') is 0x000B).
-constexpr uint16_t ctrlChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<uint16_t>(c - 'A' + 1) : 0;
-}
+constexpr uint16_t ctrlChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint16_t>(c - 'A' + 1) : 0; }
 }  // namespace Key
 
 // Command numbers shared by the view core, the application shell and the dialogs.
@@ -244,7 +242,9 @@ struct MessageEventData {
 
     int16_t infoInt() const { return static_cast<int16_t>(reinterpret_cast<uintptr_t>(infoPtr) & 0xFFFF); }
     uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr) & 0xFFFF); }
-    void setInfoInt(int value) { infoPtr = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint16_t>(value))); }
+    void setInfoInt(int value) {
+        infoPtr = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint16_t>(value)));
+    }
 };
 
 // An event, passed by reference and overwritten in place. `what` selects which of the

@@ -13,9 +13,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::string formatText(std::string_view format, std::span<const FormatParam> params) {
     std::string result;
     size_t position = 0;  // the next parameter entry
-    auto entry = [&]() -> FormatParam {
-        return position < params.size() ? params[position] : FormatParam();
-    };
+    auto entry = [&]() -> FormatParam { return position < params.size() ? params[position] : FormatParam(); };
     auto append = [&](std::string_view s) {
         const size_t room = maxFormattedLength - result.size();
         result.append(s.substr(0, room));
@@ -58,27 +56,20 @@ std::string formatText(std::string_view format, std::span<const FormatParam> par
         std::string field;
         const FormatParam p = entry();
         switch (conv) {
-        case 'c':
-        case 'C':
-            field.push_back(static_cast<char>(p.number() & 0xFF));
-            break;
-        case 's':
-        case 'S':
-            field.assign(p.text());
-            break;
-        case 'd':
-        case 'D':
-            field = std::to_string(static_cast<long long>(p.number()));
-            break;
-        case 'x':
-        case 'X': {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%X", static_cast<uint32_t>(p.number()));
-            field = buf;
-            break;
-        }
-        default:
-            break;  // an unknown letter uses up its entry and shows nothing
+            case 'c':
+            case 'C': field.push_back(static_cast<char>(p.number() & 0xFF)); break;
+            case 's':
+            case 'S': field.assign(p.text()); break;
+            case 'd':
+            case 'D': field = std::to_string(static_cast<long long>(p.number())); break;
+            case 'x':
+            case 'X': {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%X", static_cast<uint32_t>(p.number()));
+                field = buf;
+                break;
+            }
+            default: break;  // an unknown letter uses up its entry and shows nothing
         }
         ++position;
 

@@ -15,7 +15,8 @@ public:
     constexpr FormatParam() = default;
     constexpr FormatParam(int32_t number) : number_(number) {}
     constexpr FormatParam(std::string_view text) : text_(text), isText_(true) {}
-    constexpr FormatParam(const char* text) : text_(text ? std::string_view(text) : std::string_view()), isText_(true) {}
+    constexpr FormatParam(const char* text)
+        : text_(text ? std::string_view(text) : std::string_view()), isText_(true) {}
     FormatParam(const std::string& text) : text_(text), isText_(true) {}
 
     // The entry read as a number (0 for a string) or as a string (empty for a number).

@@ -6,15 +6,15 @@
 namespace ks {
 
 // 0 marks the scan codes between the letter rows that have no Alt letter.
-const char altLetterTable[35] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 0, 0, 0, 0,
-                                 'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 0, 0, 0, 0, 0,
-                                 'Z', 'X', 'C', 'V', 'B', 'N', 'M'};
+const char altLetterTable[35] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 0,   0,
+                                 0,   0,   'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 0,
+                                 0,   0,   0,   0,   'Z', 'X', 'C', 'V', 'B', 'N', 'M'};
 const char altDigitTable[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '='};
 
 const CtrlCursorEntry ctrlCursorTable[11] = {
-    {0x13, Key::Left}, {0x04, Key::Right}, {0x05, Key::Up},  {0x18, Key::Down}, {0x01, Key::Home},
-    {0x06, Key::End},  {0x07, Key::Del},   {0x16, Key::Ins}, {0x12, Key::PgUp}, {0x03, Key::PgDn},
-    {0x08, Key::Backspace},
+    {0x13, Key::Left}, {0x04, Key::Right}, {0x05, Key::Up},        {0x18, Key::Down},
+    {0x01, Key::Home}, {0x06, Key::End},   {0x07, Key::Del},       {0x16, Key::Ins},
+    {0x12, Key::PgUp}, {0x03, Key::PgDn},  {0x08, Key::Backspace},
 };
 
 namespace {

@@ -26,8 +26,8 @@ uint16_t ctrlToCursorKey(uint16_t keyCode);
 uint8_t shiftState();
 
 // The mapping tables.
-extern const char altLetterTable[35];   // scan codes 0x10-0x32
-extern const char altDigitTable[12];    // scan codes 0x78-0x83
+extern const char altLetterTable[35];  // scan codes 0x10-0x32
+extern const char altDigitTable[12];   // scan codes 0x78-0x83
 struct CtrlCursorEntry {
     uint8_t ch;
     uint16_t keyCode;

@@ -8,11 +8,11 @@ namespace ks {
 namespace kb = platform::keyboard;
 
 const ExtraKey extraKeyTable[6] = {
-    {0x39, 0x08, Key::AltSpace},  // Alt+Space
-    {0x52, 0x04, Key::CtrlIns},  // Ctrl+Ins
-    {0x52, 0x03, Key::ShiftIns},  // Shift+Ins
-    {0x53, 0x04, Key::CtrlDel},  // Ctrl+Del
-    {0x53, 0x03, Key::ShiftDel},  // Shift+Del
+    {0x39, 0x08, Key::AltSpace},      // Alt+Space
+    {0x52, 0x04, Key::CtrlIns},       // Ctrl+Ins
+    {0x52, 0x03, Key::ShiftIns},      // Shift+Ins
+    {0x53, 0x04, Key::CtrlDel},       // Ctrl+Del
+    {0x53, 0x03, Key::ShiftDel},      // Shift+Del
     {0x0E, 0x08, Key::AltBackspace},  // Alt+Backspace
 };
 

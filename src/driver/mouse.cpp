@@ -32,9 +32,7 @@ driver_detail::SoftPointer& pointer = driverState.pointer;
 
 uint16_t biosTick() { return static_cast<uint16_t>(platform::timer::ticks() & 0xFFFF); }
 
-Point cellOf(int16_t x, int16_t y) {
-    return Point(x / 8, y / (fontHeight != 0 ? fontHeight : 16));
-}
+Point cellOf(int16_t x, int16_t y) { return Point(x / 8, y / (fontHeight != 0 ? fontHeight : 16)); }
 
 void buildPointerCopies() {
     for (int k = 0; k < 8; ++k)

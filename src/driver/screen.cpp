@@ -82,9 +82,8 @@ inline void paintBlank(const TextRow& r, int col, uint8_t bg) {
 }
 
 bool validGraphic(Cell c) {
-    return (c & CellFlag::Graphic) != 0 && (c & CellFlag::GraphicIndex) < bitmapCellCount &&
-           bitmapMemory != nullptr && bitmapWidth != 0 &&
-           (c & CellFlag::GraphicIndex) < static_cast<unsigned>(bitmapWidth) * bitmapHeight;
+    return (c & CellFlag::Graphic) != 0 && (c & CellFlag::GraphicIndex) < bitmapCellCount && bitmapMemory != nullptr &&
+           bitmapWidth != 0 && (c & CellFlag::GraphicIndex) < static_cast<unsigned>(bitmapWidth) * bitmapHeight;
 }
 
 // Paints one cell into display memory (the caller marks the rows changed).
@@ -173,7 +172,8 @@ bool modeListed(const uint8_t* list, uint16_t mode) {
 int detectVesa() {
     if (!vesaWanted) return gfx::GraphError::Error;
     uint8_t block[256] = {};
-    if (display::vesaControllerInfo(block) != 0x004F || std::memcmp(block, "VESA", 4) != 0) return gfx::GraphError::Error;
+    if (display::vesaControllerInfo(block) != 0x004F || std::memcmp(block, "VESA", 4) != 0)
+        return gfx::GraphError::Error;
     const uint32_t far = static_cast<uint32_t>(block[14]) | (static_cast<uint32_t>(block[15]) << 8) |
                          (static_cast<uint32_t>(block[16]) << 16) | (static_cast<uint32_t>(block[17]) << 24);
     const auto* list = static_cast<const uint8_t*>(display::realModePointer(far));
@@ -391,7 +391,8 @@ void refreshBitmapArea(Rect area) {
     if (buttonCount != 0 && eventsInstalled() && mouseWhere.x >= area.a.x - 1 && mouseWhere.x <= area.b.x + 1) {
         for (int r = mouseWhere.y; r < mouseWhere.y + pointerRows && r < screenHeight; ++r)
             for (int c = mouseWhere.x; c < mouseWhere.x + 3 && c < screenWidth; ++c)
-                if (r >= 0 && c >= 0 && (screenBuffer[r * screenWidth + c] & CellFlag::Graphic)) pointerOnGraphic = true;
+                if (r >= 0 && c >= 0 && (screenBuffer[r * screenWidth + c] & CellFlag::Graphic))
+                    pointerOnGraphic = true;
     }
 
     const bool soft = softwarePointer();

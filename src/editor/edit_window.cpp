@@ -13,8 +13,7 @@
 
 namespace ks {
 
-EditWindow::EditWindow(const Rect& bounds, std::string_view fileName, int16_t aNumber)
-    : Window(bounds, "", aNumber) {
+EditWindow::EditWindow(const Rect& bounds, std::string_view fileName, int16_t aNumber) : Window(bounds, "", aNumber) {
     options |= Option::Tileable;
     const int w = size.x;
     const int h = size.y;
@@ -51,7 +50,7 @@ void EditWindow::close() {
 
 std::string EditWindow::getTitle(int16_t) {
     if (editor == nullptr) return "Untitled";
-    std::string title = editor->isClipboard()     ? std::string("Clipboard")
+    std::string title = editor->isClipboard()      ? std::string("Clipboard")
                         : editor->fileName.empty() ? std::string("Untitled")
                                                    : editor->fileName.substr(0, maxTitleLength);
     // A text that is not UTF-8 of code-page characters is edited byte for byte.

@@ -5,8 +5,8 @@
 
 #include "driver/screen.h"
 #include "editor/commands.h"
-#include "editor/shell_commands.h"
 #include "editor/position_indicator.h"
+#include "editor/shell_commands.h"
 #include "foundation/memory.h"
 #include "foundation/stream.h"
 #include "platform/text_file.h"
@@ -141,8 +141,7 @@ void Editor::setState(uint16_t bits, bool enable) {
         case StateFlag::Exposed:
             if (enable) unlock();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -158,8 +157,8 @@ void Editor::updateCommands() {
     if (!isClipboard()) {
         setCmdState(ShellCommand::Cut, hasSelection());
         setCmdState(ShellCommand::Copy, hasSelection());
-        setCmdState(ShellCommand::Paste,
-                    clipboard != nullptr && (clipboard->hasSelection() || (hostClipboardHas != nullptr && hostClipboardHas())));
+        setCmdState(ShellCommand::Paste, clipboard != nullptr && (clipboard->hasSelection() ||
+                                                                  (hostClipboardHas != nullptr && hostClipboardHas())));
     }
     setCmdState(ShellCommand::Clear, hasSelection());
     setCmdState(Command::Find, true);
@@ -488,8 +487,7 @@ bool Editor::insertFrom(Editor* editor) {
     if (editor == nullptr) return false;
     const uint32_t length = static_cast<uint32_t>(editor->selEnd - editor->selStart);
     if ((editor->lfLineEnds == lfLineEnds && editor->rawBytes == rawBytes) || length == 0)
-        return insertBuffer(&editor->buffer, editor->bufPtr(editor->selStart),
-                            length, canUndo, isClipboard());
+        return insertBuffer(&editor->buffer, editor->bufPtr(editor->selStart), length, canUndo, isClipboard());
     // Code-page text goes into a text of bytes as the UTF-8 its file would hold; bytes
     // come into code-page text as the characters they encode, or as they were shown.
     std::string moved = editor->selectedText();
@@ -560,8 +558,8 @@ void Editor::importFromHost(const Editor& receiver) {
     if (hostClipboardRead == nullptr || !hostClipboardRead(t) || t.empty()) return;
     HostExchange& ex = hostExchange();
     const bool fresh = t != ex.hostText || !clipboard->hasSelection();
-    const bool again = !fresh && ex.fromHost && clipboard->rawBytes != receiver.rawBytes &&
-                       clipboard->selectedText() == ex.imported;
+    const bool again =
+        !fresh && ex.fromHost && clipboard->rawBytes != receiver.rawBytes && clipboard->selectedText() == ex.imported;
     if (!fresh && !again) return;
     // The clipboard takes the receiver's kind of text: a text of bytes keeps the host's
     // UTF-8 as it is, code-page text shows characters it lacks as a stand-in. Any of

@@ -138,8 +138,7 @@ public:
     // bytes read from *source + offset. The source is given by the address of its
     // buffer pointer so that a buffer the memory reserve moves while this editor's
     // buffer grows is still read at its new place.
-    bool insertBuffer(const uint8_t* const* source, uint32_t offset, uint32_t length, bool allowUndo,
-                      bool selectText);
+    bool insertBuffer(const uint8_t* const* source, uint32_t offset, uint32_t length, bool allowUndo, bool selectText);
     void deleteRange(uint16_t from, uint16_t to, bool selectionFirst);
     void newLine();
     void undo();
@@ -188,8 +187,7 @@ protected:
     void setCmdState(uint16_t command, bool enable);
 
 private:
-    void construct(ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator,
-                   uint16_t aBufSize);
+    void construct(ScrollBar* aHScrollBar, ScrollBar* aVScrollBar, PositionIndicator* aIndicator, uint16_t aBufSize);
     // The parts of handleEvent, one kind of event each; those returning a flag say
     // whether they handled the event (handleEvent then clears it).
     void handleMouseDown(Event& e, uint8_t selectMode);

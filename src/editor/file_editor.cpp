@@ -71,8 +71,10 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
     startBuffer();
     lfLineEnds = true;  // a new file is UTF-8 with LF line ends
     if (!aFileName.empty()) {
-        if (!expandName(aFileName, fileName)) isValid = false;
-        else if (isValid) isValid = loadFile();
+        if (!expandName(aFileName, fileName))
+            isValid = false;
+        else if (isValid)
+            isValid = loadFile();
     }
 }
 
@@ -205,9 +207,7 @@ bool FileEditor::mayOverwrite() {
     return editorDialog(EditorDialogKind::ChangedOnDisk, &fileName) == Command::Yes;
 }
 
-void FileEditor::rememberStamp() {
-    diskStampKnown = dos::getFileStamp(fileName, diskStamp) == dos::DosError::None;
-}
+void FileEditor::rememberStamp() { diskStampKnown = dos::getFileStamp(fileName, diskStamp) == dos::DosError::None; }
 
 std::string FileEditor::fileText() const {
     if (rawBytes) return text();
@@ -235,8 +235,8 @@ bool FileEditor::saveFile() {
         if (replace.begin(fileName, backupPath) != dos::DosError::None) return Outcome::CreateFailed;
         const auto size = static_cast<uint32_t>(bytes.size());
         uint32_t done = 0;
-        if (size > 0 && (dos::writeFile(replace.handle(), bytes.data(), size, done) != dos::DosError::None ||
-                         done != size))
+        if (size > 0 &&
+            (dos::writeFile(replace.handle(), bytes.data(), size, done) != dos::DosError::None || done != size))
             return Outcome::WriteFailed;
         return replace.commit() == dos::DosError::None ? Outcome::Saved : Outcome::WriteFailed;
     };
@@ -245,14 +245,9 @@ bool FileEditor::saveFile() {
     // A backup that cannot be made is no reason not to save.
     if (outcome == Outcome::WriteFailed && !backup.empty()) outcome = attempt(std::string());
     switch (outcome) {
-        case Outcome::CreateFailed:
-            editorDialog(EditorDialogKind::CreateError, &fileName);
-            return false;
-        case Outcome::WriteFailed:
-            editorDialog(EditorDialogKind::WriteError, &fileName);
-            return false;
-        case Outcome::Saved:
-            break;
+        case Outcome::CreateFailed: editorDialog(EditorDialogKind::CreateError, &fileName); return false;
+        case Outcome::WriteFailed: editorDialog(EditorDialogKind::WriteError, &fileName); return false;
+        case Outcome::Saved: break;
     }
     rememberStamp();
     modified = false;
@@ -282,14 +277,9 @@ void FileEditor::handleEvent(Event& e) {
     Editor::handleEvent(e);
     if (e.what != EventKind::CommandEvent) return;
     switch (e.message.command) {
-        case ShellCommand::Save:
-            save();
-            break;
-        case ShellCommand::SaveAs:
-            saveAs();
-            break;
-        default:
-            return;
+        case ShellCommand::Save: save(); break;
+        case ShellCommand::SaveAs: saveAs(); break;
+        default: return;
     }
     clearEvent(e);
 }
@@ -305,15 +295,10 @@ bool FileEditor::valid(uint16_t command) {
     if (!modified) return true;
     const int16_t kind = fileName.empty() ? EditorDialogKind::SaveUntitled : EditorDialogKind::SaveModify;
     switch (editorDialog(kind, &fileName)) {
-        case Command::Yes:
-            return save();
-        case Command::No:
-            modified = false;
-            return true;
-        case Command::Cancel:
-            return false;
-        default:
-            return true;
+        case Command::Yes: return save();
+        case Command::No: modified = false; return true;
+        case Command::Cancel: return false;
+        default: return true;
     }
 }
 

@@ -37,8 +37,6 @@ void SearchText::set(std::string_view s) {
     length = static_cast<uint8_t>(n);
 }
 
-std::string SearchText::get() const {
-    return std::string(text, std::min<size_t>(length, maxSearchLength));
-}
+std::string SearchText::get() const { return std::string(text, std::min<size_t>(length, maxSearchLength)); }
 
 }  // namespace ks

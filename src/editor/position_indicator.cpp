@@ -17,9 +17,7 @@ constexpr int colonColumn = 7;
 
 }  // namespace
 
-PositionIndicator::PositionIndicator(const Rect& bounds) : View(bounds) {
-    growMode = GrowMode::LoY | GrowMode::HiY;
-}
+PositionIndicator::PositionIndicator(const Rect& bounds) : View(bounds) { growMode = GrowMode::LoY | GrowMode::HiY; }
 
 PositionIndicator::PositionIndicator(Stream& s) : View(s) {}
 

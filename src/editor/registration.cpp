@@ -13,10 +13,8 @@ namespace ks {
 namespace {
 
 StreamRegistration editorTypes[] = {
-    viewRegistration<Editor>(TypeId::Editor),
-    viewRegistration<Memo>(TypeId::Memo),
-    viewRegistration<FileEditor>(TypeId::FileEditor),
-    viewRegistration<PositionIndicator>(TypeId::PositionIndicator),
+    viewRegistration<Editor>(TypeId::Editor),         viewRegistration<Memo>(TypeId::Memo),
+    viewRegistration<FileEditor>(TypeId::FileEditor), viewRegistration<PositionIndicator>(TypeId::PositionIndicator),
     viewRegistration<EditWindow>(TypeId::EditWindow),
 };
 

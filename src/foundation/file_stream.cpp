@@ -89,7 +89,8 @@ void FileStream::read(void* buf, size_t n) {
 void FileStream::seek(int32_t pos) {
     if (!ok()) return;
     int32_t done;
-    if (uint16_t code = sysSeek(std::max(pos, 0), dos::SeekFrom::Start, done)) error(StreamStatus::Error, int16_t(code));
+    if (uint16_t code = sysSeek(std::max(pos, 0), dos::SeekFrom::Start, done))
+        error(StreamStatus::Error, int16_t(code));
 }
 
 void FileStream::truncate() {

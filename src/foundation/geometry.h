@@ -79,9 +79,7 @@ struct Rect {
         b.y = std::max(b.y, r.b.y);
     }
 
-    constexpr bool contains(Point p) const {
-        return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y;
-    }
+    constexpr bool contains(Point p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
     constexpr bool equals(const Rect& r) const { return a == r.a && b == r.b; }
     constexpr bool empty() const { return a.x >= b.x || a.y >= b.y; }
 

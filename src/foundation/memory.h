@@ -121,7 +121,9 @@ public:
     uint32_t bufHeapEnd() const { return bufHeapEnd_; }
     uint32_t memoryBlockEnd() const { return blockEnd_; }
     uint32_t paragraphs() const { return paragraphs_; }
-    uint8_t* paragraphAddress(uint32_t paragraph) const { return base_ + static_cast<size_t>(paragraph) * paragraphSize; }
+    uint8_t* paragraphAddress(uint32_t paragraph) const {
+        return base_ + static_cast<size_t>(paragraph) * paragraphSize;
+    }
     bool owns(const void* p) const;
 
     // Nesting depth of scopes in which a failed ordinary allocation yields
@@ -155,10 +157,10 @@ private:
 
     uint8_t* base_;
     uint32_t paragraphs_;
-    uint32_t heapTop_;     // byte offset
+    uint32_t heapTop_;       // byte offset
     uint32_t freeList_ = 0;  // byte offset of the first free heap block, 0 = none
-    uint32_t heapEnd_;     // paragraphs from here on
-    uint32_t pool_ = 0;    // safety pool below the heap end, in paragraphs
+    uint32_t heapEnd_;       // paragraphs from here on
+    uint32_t pool_ = 0;      // safety pool below the heap end, in paragraphs
     uint32_t cacheStart_;
     uint32_t bufHeapPtr_;
     uint32_t bufHeapEnd_;

@@ -9,13 +9,13 @@ namespace ks {
 
 const char* runErrorText(int code) {
     switch (code) {
-    case RunError::HeapOverflow: return "Heap overflow error";
-    case RunError::InvalidPointer: return "Invalid pointer operation";
-    case RunError::AbstractCall: return "Call to abstract method";
-    case RunError::StreamRegistration: return "Stream registration error";
-    case RunError::IndexOutOfRange: return "Collection index out of range";
-    case RunError::CollectionOverflow: return "Collection overflow error";
-    default: return "Run-time error";
+        case RunError::HeapOverflow: return "Heap overflow error";
+        case RunError::InvalidPointer: return "Invalid pointer operation";
+        case RunError::AbstractCall: return "Call to abstract method";
+        case RunError::StreamRegistration: return "Stream registration error";
+        case RunError::IndexOutOfRange: return "Collection index out of range";
+        case RunError::CollectionOverflow: return "Collection overflow error";
+        default: return "Run-time error";
     }
 }
 

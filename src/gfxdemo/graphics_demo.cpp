@@ -6,8 +6,8 @@
 
 #include "driver/globals.h"
 #include "driver/mouse.h"
-#include "gfxdemo/globals.h"
 #include "foundation/random.h"
+#include "gfxdemo/globals.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -28,14 +28,14 @@ const gr::FillPatternType FillPatterns[12] = {
 
 namespace {
 
-const char* const fontNames[] = {"DefaultFont",       "TriplexFont", "SmallFont",    "SansSerifFont",
-                                 "GothicFont",        "ScriptFont",  "SimplexFont",  "TriplexScriptFont",
-                                 "ComplexFont",       "EuropeanFont", "BoldFont"};
+const char* const fontNames[] = {"DefaultFont", "TriplexFont",  "SmallFont",   "SansSerifFont",
+                                 "GothicFont",  "ScriptFont",   "SimplexFont", "TriplexScriptFont",
+                                 "ComplexFont", "EuropeanFont", "BoldFont"};
 const char* const lineStyleNames[] = {"SolidLn", "DottedLn", "CenterLn", "DashedLn", "UserBitLn"};
 // The user pattern (12) is named too, so that a run after step 22 reports it.
-const char* const fillStyleNames[] = {"EmptyFill",    "SolidFill",     "LineFill",      "LtSlashFill", "SlashFill",
-                                      "BkSlashFill",  "LtBkSlashFill", "HatchFill",     "XHatchFill",  "InterleaveFill",
-                                      "WideDotFill",  "CloseDotFill",  "UserFill"};
+const char* const fillStyleNames[] = {"EmptyFill",   "SolidFill",     "LineFill",  "LtSlashFill", "SlashFill",
+                                      "BkSlashFill", "LtBkSlashFill", "HatchFill", "XHatchFill",  "InterleaveFill",
+                                      "WideDotFill", "CloseDotFill",  "UserFill"};
 const char* const directionNames[] = {"HorizDir", "VertDir"};
 const char* const horizNames[] = {"LeftText", "CenterText", "RightText"};
 const char* const vertNames[] = {"BottomText", "CenterText", "TopText"};
@@ -355,10 +355,14 @@ void saucer() {
         if (s % 2 == 1) s = -s;
         y += s;
         const View4 v = viewPort();
-        if (v.x1 + x + 43 - 1 > v.x2) x = v.x2 - v.x1 - 43 + 1;
-        else if (x < 0) x = 0;
-        if (v.y1 + y + 24 - 1 > v.y2) y = v.y2 - v.y1 - 24 + 1;
-        else if (y < 0) y = 0;
+        if (v.x1 + x + 43 - 1 > v.x2)
+            x = v.x2 - v.x1 - 43 + 1;
+        else if (x < 0)
+            x = 0;
+        if (v.y1 + y + 24 - 1 > v.y2)
+            y = v.y2 - v.y1 - 24 + 1;
+        else if (y < 0)
+            y = 0;
     } while (!passDone());
 }
 
@@ -648,8 +652,10 @@ void fillBoxes(bool user) {
     for (int row = 0; row < 3; ++row) {
         int x = w / 2;
         for (int col = 0; col < 4; ++col) {
-            if (user) SetFillPattern(FillPatterns[style], MaxColor);
-            else SetFillStyle(style, MaxColor);
+            if (user)
+                SetFillPattern(FillPatterns[style], MaxColor);
+            else
+                SetFillStyle(style, MaxColor);
             Bar(x, y, x + w, y + h);
             Rectangle(x, y, x + w, y + h);
             if (!user) OutTextXY(x + w / 2, y + h + 4, str(style));
@@ -687,32 +693,32 @@ void thatsAll() {
 
 void drawStep(uint16_t n) {
     switch (n) {
-    case 0: statusReport(); break;
-    case 1: aspectCircles(); break;
-    case 2: fillEllipses(); break;
-    case 3: sectors(); break;
-    case 4: xorRectangles(); break;
-    case 5: colorBoxes(); break;
-    case 6: paletteBars(); break;
-    case 7: pixels(); break;
-    case 8: saucer(); break;
-    case 9: randomBars(); break;
-    case 10: barChart(false); break;
-    case 11: barChart(true); break;
-    case 12: arcs(); break;
-    case 13: circles(); break;
-    case 14: pieChart(); break;
-    case 15: chordStar(); break;
-    case 16: tesseract(); break;
-    case 17: lineStyles(); break;
-    case 18: bitPatterns(); break;
-    case 19: characterSet(); break;
-    case 20: textSizes(); break;
-    case 21: fillBoxes(false); break;
-    case 22: fillBoxes(true); break;
-    case 23: polygons(); break;
-    case 24: thatsAll(); break;
-    default: break;
+        case 0: statusReport(); break;
+        case 1: aspectCircles(); break;
+        case 2: fillEllipses(); break;
+        case 3: sectors(); break;
+        case 4: xorRectangles(); break;
+        case 5: colorBoxes(); break;
+        case 6: paletteBars(); break;
+        case 7: pixels(); break;
+        case 8: saucer(); break;
+        case 9: randomBars(); break;
+        case 10: barChart(false); break;
+        case 11: barChart(true); break;
+        case 12: arcs(); break;
+        case 13: circles(); break;
+        case 14: pieChart(); break;
+        case 15: chordStar(); break;
+        case 16: tesseract(); break;
+        case 17: lineStyles(); break;
+        case 18: bitPatterns(); break;
+        case 19: characterSet(); break;
+        case 20: textSizes(); break;
+        case 21: fillBoxes(false); break;
+        case 22: fillBoxes(true); break;
+        case 23: polygons(); break;
+        case 24: thatsAll(); break;
+        default: break;
     }
 }
 

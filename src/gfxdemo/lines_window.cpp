@@ -4,10 +4,10 @@
 
 #include "driver/globals.h"
 #include "foundation/memory.h"
+#include "foundation/random.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/mono_bitmap.h"
 #include "platform/host.h"
-#include "foundation/random.h"
 #include "views/bitmap_cells.h"
 
 namespace ks {

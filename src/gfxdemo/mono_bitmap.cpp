@@ -17,9 +17,12 @@ int pixelWidth() { return bitmapCreated ? bitmapWidth * 8 : 0; }
 int pixelHeight() { return bitmapCreated ? bitmapHeight * fontHeight : 0; }
 
 void apply(uint8_t& byte, uint8_t mask, int16_t op) {
-    if (op == BitmapOp::Set) byte = uint8_t(byte | mask);
-    else if (op > 0) byte = uint8_t(byte & ~mask);
-    else byte = uint8_t(byte ^ mask);
+    if (op == BitmapOp::Set)
+        byte = uint8_t(byte | mask);
+    else if (op > 0)
+        byte = uint8_t(byte & ~mask);
+    else
+        byte = uint8_t(byte ^ mask);
 }
 
 // The byte holding pixel (x, y), which must lie inside the bitmap.
@@ -93,14 +96,18 @@ void drawBitmapLine(int x1, int y1, int x2, int y2, int16_t op) {
     for (int i = 0; i <= d; ++i) {
         pixelOp(x, y, op);
         if (err >= 0) {
-            if (xMajor) y += ystep;
-            else ++x;
+            if (xMajor)
+                y += ystep;
+            else
+                ++x;
             err += 2 * (e - d);
         } else {
             err += 2 * e;
         }
-        if (xMajor) ++x;
-        else y += ystep;
+        if (xMajor)
+            ++x;
+        else
+            y += ystep;
     }
 }
 

@@ -10,26 +10,26 @@
 // X(name, value) for every help context of the demonstration.
 #define KS_DEMO_HELP_CONTEXTS(X)                                              \
     /* No context of its own: the desktop, editor windows, the Lines        \
-       window, the file dialog. */                                          \
+       window, the file dialog. */ \
     X(NoContext, 0x0000)                                                      \
-    /* A view being moved or resized. */                                     \
+    /* A view being moved or resized. */                                      \
     X(Dragging, 0x0001)                                                       \
-    /* Windows and dialogs. */                                               \
+    /* Windows and dialogs. */                                                \
     X(PuzzleWindow, 0x0003)                                                   \
-    X(Calculator, 0x0004) /* the window and its menu item */                 \
+    X(Calculator, 0x0004) /* the window and its menu item */                  \
     X(CalendarWindow, 0x0005)                                                 \
     X(AsciiChartWindow, 0x0006)                                               \
     X(ChangeDirDialog, 0x0020)                                                \
     X(MouseDialog, 0x0021)                                                    \
     X(ColorDialog, 0x0022)                                                    \
-    X(GraphicsDemo, 0xFFFF) /* the dialog and its menu item */               \
-    /* The system menu. */                                                   \
+    X(GraphicsDemo, 0xFFFF) /* the dialog and its menu item */                \
+    /* The system menu. */                                                    \
     X(SystemMenu, 0x0007)                                                     \
     X(About, 0x0008)                                                          \
     X(Puzzle, 0x0009)                                                         \
     X(Calendar, 0x000A)                                                       \
     X(AsciiTable, 0x000B)                                                     \
-    /* File, Edit, Search, Window and Options menus. */                      \
+    /* File, Edit, Search, Window and Options menus. */                       \
     X(FileMenu, 0x000D)                                                       \
     X(EditMenu, 0x000E)                                                       \
     X(ShowClip, 0x000F)                                                       \
@@ -43,7 +43,7 @@
     X(Colors, 0x0017)                                                         \
     X(SaveDesktop, 0x0018)                                                    \
     X(RetrieveDesktop, 0x0019)                                                \
-    /* The standard File items. */                                           \
+    /* The standard File items. */                                            \
     X(New, 0xFF01)                                                            \
     X(Open, 0xFF02)                                                           \
     X(Save, 0xFF03)                                                           \
@@ -52,13 +52,13 @@
     X(ChangeDir, 0xFF06)                                                      \
     X(DosShell, 0xFF07)                                                       \
     X(Exit, 0xFF08)                                                           \
-    /* The standard Edit items. */                                           \
+    /* The standard Edit items. */                                            \
     X(Undo, 0xFF10)                                                           \
     X(Cut, 0xFF11)                                                            \
     X(Copy, 0xFF12)                                                           \
     X(Paste, 0xFF13)                                                          \
     X(Clear, 0xFF14)                                                          \
-    /* The standard Window items. */                                         \
+    /* The standard Window items. */                                          \
     X(Tile, 0xFF20)                                                           \
     X(Cascade, 0xFF21)                                                        \
     X(CloseAll, 0xFF22)                                                       \

@@ -150,8 +150,7 @@ void HelpViewer::handleEvent(Event& e) {
                     putEvent(close);
                     break;
                 }
-                default:
-                    return;
+                default: return;
             }
             repaint();
             clearEvent(e);
@@ -180,8 +179,7 @@ void HelpViewer::handleEvent(Event& e) {
                 clearEvent(e);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

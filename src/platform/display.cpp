@@ -40,12 +40,12 @@ const uint16_t vesaModeList[] = {Mode::Vesa800x600, Mode::Vesa1024x768, 0xFFFF};
 
 bool dimensions(uint16_t m, int& w, int& h) {
     switch (m) {
-    case Mode::Text: w = 0, h = 0; return true;
-    case Mode::Ega640x350: w = 640, h = 350; return true;
-    case Mode::Vga640x480: w = 640, h = 480; return true;
-    case Mode::Vesa800x600: w = 800, h = 600; return true;
-    case Mode::Vesa1024x768: w = 1024, h = 768; return true;
-    default: return false;
+        case Mode::Text: w = 0, h = 0; return true;
+        case Mode::Ega640x350: w = 640, h = 350; return true;
+        case Mode::Vga640x480: w = 640, h = 480; return true;
+        case Mode::Vesa800x600: w = 800, h = 600; return true;
+        case Mode::Vesa1024x768: w = 1024, h = 768; return true;
+        default: return false;
     }
 }
 
@@ -68,10 +68,14 @@ bool configureAdapterFromEnvironment() {
     const char* v = std::getenv("KSDEMO_ADAPTER");
     std::string s = v ? v : "";
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (s == "ega") card.currentAdapter = Adapter::Ega;
-    else if (s == "none") card.currentAdapter = Adapter::None;
-    else if (s.empty() || s == "vga") card.currentAdapter = Adapter::Vga;
-    else return false;
+    if (s == "ega")
+        card.currentAdapter = Adapter::Ega;
+    else if (s == "none")
+        card.currentAdapter = Adapter::None;
+    else if (s.empty() || s == "vga")
+        card.currentAdapter = Adapter::Vga;
+    else
+        return false;
     return true;
 }
 
@@ -80,9 +84,9 @@ bool modeSupported(uint16_t m) {
     if (!dimensions(m, w, h)) return false;
     if (m == Mode::Text) return true;
     switch (card.currentAdapter) {
-    case Adapter::Vga: return true;
-    case Adapter::Ega: return m == Mode::Ega640x350;
-    case Adapter::None: return false;
+        case Adapter::Vga: return true;
+        case Adapter::Ega: return m == Mode::Ega640x350;
+        case Adapter::None: return false;
     }
     return false;
 }
@@ -207,7 +211,7 @@ uint16_t vesaControllerInfo(uint8_t block[256]) {
     block[4] = 0x02;  // version 1.2
     block[5] = 0x01;
     // offset 6: far address of the OEM string (none)
-    block[10] = 0;    // capabilities
+    block[10] = 0;  // capabilities
     block[14] = ModeListOffset & 0xFF;
     block[15] = ModeListOffset >> 8;
     block[16] = BiosSegment & 0xFF;

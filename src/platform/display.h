@@ -110,7 +110,7 @@ bool hasPixelScreen();
 // the terminal presenter can show cells rather than pixels.
 struct TextPlane {
     int columns = 0, rows = 0;
-    int cellHeight = 16;              // pixel rows of a cell in display memory
+    int cellHeight = 16;  // pixel rows of a cell in display memory
     // Row after row: the character (code page 437) in the low byte, the attribute
     // (background high nibble, foreground low) in the high byte. A cell with bit 15 set
     // is a graphic cell: its picture is in display memory, in graphicAttr's colours

@@ -23,9 +23,7 @@ bool hasDrivePrefix(const std::string& p) {
     return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
 }
 
-int driveOf(const std::string& expanded) {
-    return std::toupper(static_cast<unsigned char>(expanded[0])) - 'A';
-}
+int driveOf(const std::string& expanded) { return std::toupper(static_cast<unsigned char>(expanded[0])) - 'A'; }
 
 std::vector<std::string> components(const std::string& s) {
     std::vector<std::string> out;
@@ -58,8 +56,8 @@ bool realPath(const std::string& p, std::string& out) {
 // Whether `path` (resolved) lies in the folder `root` (resolved).
 bool within(const std::string& root, const std::string& path) {
     if (root == "/") return !path.empty() && path[0] == '/';
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 // Whether a host path inside a drive's folder stays in its box once symbolic links are
@@ -99,22 +97,22 @@ uint16_t toHost(const std::string& expanded, std::string& host, int* driveOut) {
 // DOS error for an errno; `forFile`: a missing last component is "file not found".
 uint16_t errnoToDos(int e, bool forFile) {
     switch (e) {
-    case ENOENT: return forFile ? DosError::FileNotFound : DosError::PathNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return DosError::PathNotFound;
-    case EMFILE:
-    case ENFILE: return DosError::TooManyOpenFiles;
-    case EBADF: return DosError::InvalidHandle;
-    case EEXIST: return DosError::FileExists;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return DosError::DiskFull;
-    case EXDEV: return DosError::NotSameDevice;
-    case EINVAL: return DosError::InvalidFunction;
-    case ETXTBSY:
-    case EBUSY: return DosError::SharingViolation;
-    default: return DosError::AccessDenied;  // EACCES, EPERM, EISDIR, ENOTEMPTY, ...
+        case ENOENT: return forFile ? DosError::FileNotFound : DosError::PathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return DosError::PathNotFound;
+        case EMFILE:
+        case ENFILE: return DosError::TooManyOpenFiles;
+        case EBADF: return DosError::InvalidHandle;
+        case EEXIST: return DosError::FileExists;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DosError::DiskFull;
+        case EXDEV: return DosError::NotSameDevice;
+        case EINVAL: return DosError::InvalidFunction;
+        case ETXTBSY:
+        case EBUSY: return DosError::SharingViolation;
+        default: return DosError::AccessDenied;  // EACCES, EPERM, EISDIR, ENOTEMPTY, ...
     }
 }
 
@@ -172,9 +170,12 @@ int addHandle(const OpenFile& f) {
 
 uint8_t attributesOf(const std::string& name, const struct stat& st, bool readOnly) {
     uint8_t a = 0;
-    if (S_ISDIR(st.st_mode)) a |= Attr::Directory;
-    else if (S_ISREG(st.st_mode)) a |= Attr::Archive;
-    else a |= Attr::System;
+    if (S_ISDIR(st.st_mode))
+        a |= Attr::Directory;
+    else if (S_ISREG(st.st_mode))
+        a |= Attr::Archive;
+    else
+        a |= Attr::System;
     if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= Attr::Hidden;
     if (readOnly) a |= Attr::ReadOnly;
     return a;

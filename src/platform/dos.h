@@ -86,8 +86,8 @@ constexpr uint8_t AnyFile = 0x3F;
 // current drive, or C:\ when no drive holds it. Returns false (with a message naming
 // each wrong entry) for a malformed entry or one whose folder does not exist or is not
 // a folder; the valid entries still apply, but the caller is to refuse to run.
-bool configureDrives(const std::string& drivesSpec, const std::string& startDirectory,
-                     const std::string& programFolder, std::string* message = nullptr);
+bool configureDrives(const std::string& drivesSpec, const std::string& startDirectory, const std::string& programFolder,
+                     std::string* message = nullptr);
 // configureDrives from KSDEMO_DRIVES, the host's current directory and /proc/self/exe.
 bool configureDrivesFromEnvironment(std::string* message = nullptr);
 
@@ -267,14 +267,13 @@ private:
     std::string dosTarget_;
     std::string backup_;  // the backup asked for at begin
     bool inPlace_ = false;
-    int copyFd_ = -1;      // in place: the copy of the old text
-    std::string copy_;     // in place: its host path
+    int copyFd_ = -1;   // in place: the copy of the old text
+    std::string copy_;  // in place: its host path
     bool copyBeside_ = false;
     int64_t oldSize_ = 0;  // in place: the old text's length
 };
 // The whole replacement in one call.
-uint16_t replaceFile(const std::string& path, const void* data, uint32_t size,
-                     const std::string& backupPath = {});
+uint16_t replaceFile(const std::string& path, const void* data, uint32_t size, const std::string& backupPath = {});
 
 // ---- directory search ----
 

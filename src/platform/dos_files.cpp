@@ -119,7 +119,10 @@ uint16_t writeFile(int handle, const void* buffer, uint32_t count, uint32_t& don
 uint16_t seekFile(int handle, int32_t offset, uint8_t from, int32_t& position) {
     OpenFile* f = fileFor(handle);
     if (!f) return DosError::InvalidHandle;
-    int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : from == SeekFrom::End ? SEEK_END : -1;
+    int whence = from == SeekFrom::Start     ? SEEK_SET
+                 : from == SeekFrom::Current ? SEEK_CUR
+                 : from == SeekFrom::End     ? SEEK_END
+                                             : -1;
     if (whence < 0) return DosError::InvalidFunction;
     off_t r = ::lseek(f->fd, off_t(offset), whence);
     if (r < 0) return errnoToDos(errno);

@@ -16,9 +16,9 @@ namespace platform::dos {
 
 struct Drive {
     bool mapped = false;
-    std::string root;     // host folder, resolved, without a trailing "/" ("/" itself for the host root)
+    std::string root;  // host folder, resolved, without a trailing "/" ("/" itself for the host root)
     bool readOnly = false;
-    std::string dir;      // current directory below the root: "" or "\\home\\ann"
+    std::string dir;  // current directory below the root: "" or "\\home\\ann"
 };
 
 struct OpenFile {

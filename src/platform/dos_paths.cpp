@@ -104,8 +104,10 @@ std::string hostName(const std::string& held) {
             out += bytes;
             continue;
         }
-        if (c < 0x80) out += held[i];
-        else appendUtf8(out, textfile::heldToUnicode(c));
+        if (c < 0x80)
+            out += held[i];
+        else
+            appendUtf8(out, textfile::heldToUnicode(c));
         ++i;
     }
     return out;

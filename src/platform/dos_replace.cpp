@@ -249,8 +249,8 @@ uint16_t SafeReplace::commit(const std::string& backupPath) {
     // old file before anything replaced it: the file is then saved without a backup.
     struct stat backupStat;
     if (!backupHost.empty() &&
-        (backupHost == target_ || (::stat(backupHost.c_str(), &backupStat) == 0 &&
-                                   backupStat.st_dev == st.st_dev && backupStat.st_ino == st.st_ino))) {
+        (backupHost == target_ || (::stat(backupHost.c_str(), &backupStat) == 0 && backupStat.st_dev == st.st_dev &&
+                                   backupStat.st_ino == st.st_ino))) {
         backupHost.clear();
     }
     if (!backupHost.empty()) {
@@ -324,8 +324,8 @@ bool SafeReplace::restoreInPlace() {
     }
     if (fd < 0) return false;
     int64_t copied = 0;
-    bool restored = copyContents(copyFd_, fd, copied) && copied == oldSize_ && ::ftruncate(fd, off_t(oldSize_)) == 0 &&
-                    flushed(fd);
+    bool restored =
+        copyContents(copyFd_, fd, copied) && copied == oldSize_ && ::ftruncate(fd, off_t(oldSize_)) == 0 && flushed(fd);
     if (own) ::close(fd);
     return restored;
 }

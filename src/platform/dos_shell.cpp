@@ -41,8 +41,7 @@ uint16_t runShell() {
         result = DosError::InvalidFunction;
     } else {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = DosError::FileNotFound;
     }
     pumpHooks.resume();

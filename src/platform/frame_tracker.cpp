@@ -84,8 +84,8 @@ bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, 
     const uint16_t mode = display::currentMode();
     uint8_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = display::paletteRegister(i);
-    const bool whole = !valid_ || mode != mode_ || w != width_ || h != height_ ||
-                       std::memcmp(palette, palette_, sizeof palette) != 0;
+    const bool whole =
+        !valid_ || mode != mode_ || w != width_ || h != height_ || std::memcmp(palette, palette_, sizeof palette) != 0;
     const bool pointerMoved = pointer != pointer_ || (pointer && (pointerX != pointerX_ || pointerY != pointerY_));
     if (!whole && pointerMoved) {
         if (pointer_) rects.push_back(clipped({pointerX_, pointerY_, 16, 16}, w, h));

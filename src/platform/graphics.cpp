@@ -50,11 +50,11 @@ void resetDefaults() {
 
 uint16_t linePattern() {
     switch (graphState.lineStyle) {
-    case LineStyle::DottedLn: return 0xCCCC;
-    case LineStyle::CenterLn: return 0xFC78;
-    case LineStyle::DashedLn: return 0xF8F8;
-    case LineStyle::UserBitLn: return graphState.userLinePattern;
-    default: return 0xFFFF;
+        case LineStyle::DottedLn: return 0xCCCC;
+        case LineStyle::CenterLn: return 0xFC78;
+        case LineStyle::DashedLn: return 0xF8F8;
+        case LineStyle::UserBitLn: return graphState.userLinePattern;
+        default: return 0xFFFF;
     }
 }
 
@@ -84,11 +84,11 @@ void Canvas::put(int64_t x, int64_t y, int color, int mode) {
     uint8_t& p = display::row(int(y))[x];
     const uint8_t c = uint8_t(color & 15);
     switch (mode) {
-    case WriteMode::XorPut: p = uint8_t(p ^ c); break;
-    case WriteMode::OrPut: p = uint8_t(p | c); break;
-    case WriteMode::AndPut: p = uint8_t(p & c); break;
-    case WriteMode::NotPut: p = uint8_t(c ^ 15); break;
-    default: p = c; break;
+        case WriteMode::XorPut: p = uint8_t(p ^ c); break;
+        case WriteMode::OrPut: p = uint8_t(p | c); break;
+        case WriteMode::AndPut: p = uint8_t(p & c); break;
+        case WriteMode::NotPut: p = uint8_t(c ^ 15); break;
+        default: p = c; break;
     }
     touch(y, y);
 }
@@ -134,8 +134,7 @@ const uint8_t* fillPatternBits(int pattern) {
 
 void plotAbsolute(int x, int y, int color) {
     const GraphState& s = graphState;
-    if (s.viewPort.clip && (x < s.viewPort.x1 || x > s.viewPort.x2 || y < s.viewPort.y1 || y > s.viewPort.y2))
-        return;
+    if (s.viewPort.clip && (x < s.viewPort.x1 || x > s.viewPort.x2 || y < s.viewPort.y1 || y > s.viewPort.y2)) return;
     if (x < 0 || y < 0 || x >= display::width() || y >= display::height()) return;
     display::row(y)[x] = uint8_t(color & 15);
 }
@@ -293,16 +292,15 @@ void InitGraph(int& driver, int& mode, const char* /*path*/) {
         }
         if (chosenDriver < 0) {
             switch (display::adapter()) {
-            case display::Adapter::Vga:
-                chosenDriver = GraphDriver::Vga;
-                chosenMode = GraphMode::VgaHi;
-                break;
-            case display::Adapter::Ega:
-                chosenDriver = GraphDriver::Ega;
-                chosenMode = GraphMode::EgaHi;
-                break;
-            case display::Adapter::None:
-                return fail(GraphError::NotDetected);
+                case display::Adapter::Vga:
+                    chosenDriver = GraphDriver::Vga;
+                    chosenMode = GraphMode::VgaHi;
+                    break;
+                case display::Adapter::Ega:
+                    chosenDriver = GraphDriver::Ega;
+                    chosenMode = GraphMode::EgaHi;
+                    break;
+                case display::Adapter::None: return fail(GraphError::NotDetected);
             }
         }
     }
@@ -336,23 +334,23 @@ int GraphResult() {
 
 const char* GraphErrorMsg(int code) {
     switch (code) {
-    case GraphError::Ok: return "No error";
-    case GraphError::NoInitGraph: return "Graphics not installed (use InitGraph)";
-    case GraphError::NotDetected: return "Graphics hardware not detected";
-    case GraphError::FileNotFound: return "Device driver file not found";
-    case GraphError::InvalidDriver: return "Invalid device driver file";
-    case GraphError::NoLoadMem: return "Not enough memory to load driver";
-    case GraphError::NoScanMem: return "Out of memory in scan fill";
-    case GraphError::NoFloodMem: return "Out of memory in flood fill";
-    case GraphError::FontNotFound: return "Font file not found";
-    case GraphError::NoFontMem: return "Not enough memory to load font";
-    case GraphError::InvalidMode: return "Invalid graphics mode for selected driver";
-    case GraphError::Error: return "Graphics error";
-    case GraphError::IoError: return "Graphics I/O error";
-    case GraphError::InvalidFont: return "Invalid font file";
-    case GraphError::InvalidFontNum: return "Invalid font number";
-    case GraphError::InvalidVersion: return "Invalid version number";
-    default: return "Graphics error";
+        case GraphError::Ok: return "No error";
+        case GraphError::NoInitGraph: return "Graphics not installed (use InitGraph)";
+        case GraphError::NotDetected: return "Graphics hardware not detected";
+        case GraphError::FileNotFound: return "Device driver file not found";
+        case GraphError::InvalidDriver: return "Invalid device driver file";
+        case GraphError::NoLoadMem: return "Not enough memory to load driver";
+        case GraphError::NoScanMem: return "Out of memory in scan fill";
+        case GraphError::NoFloodMem: return "Out of memory in flood fill";
+        case GraphError::FontNotFound: return "Font file not found";
+        case GraphError::NoFontMem: return "Not enough memory to load font";
+        case GraphError::InvalidMode: return "Invalid graphics mode for selected driver";
+        case GraphError::Error: return "Graphics error";
+        case GraphError::IoError: return "Graphics I/O error";
+        case GraphError::InvalidFont: return "Invalid font file";
+        case GraphError::InvalidFontNum: return "Invalid font number";
+        case GraphError::InvalidVersion: return "Invalid version number";
+        default: return "Graphics error";
     }
 }
 

@@ -148,8 +148,8 @@ void recordArc(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int stAngle, int 
     int64_t xs, ys, xe, ye;
     pointAt(cx, cy, rx, ry, stAngle, xs, ys);
     pointAt(cx, cy, rx, ry, endAngle, xe, ye);
-    state().arc = {int(cx - originX), int(cy - originY), int(xs - originX), int(ys - originY), int(xe - originX),
-                   int(ye - originY)};
+    state().arc = {int(cx - originX), int(cy - originY), int(xs - originX),
+                   int(ys - originY), int(xe - originX), int(ye - originY)};
 }
 
 // The vertical radius of a circle of radius r under the aspect ratio.

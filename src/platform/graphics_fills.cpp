@@ -113,8 +113,7 @@ void FillPoly(int count, const PointType* points) {
     detail::Canvas c;
     std::vector<detail::PointF> poly;
     poly.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        poly.push_back({double(points[i].x + c.originX), double(points[i].y + c.originY)});
+    for (int i = 0; i < count; ++i) poly.push_back({double(points[i].x + c.originX), double(points[i].y + c.originY)});
     detail::fillPolygon(c, poly);
     detail::PixelSet set;
     for (int i = 0; i < count; ++i) {

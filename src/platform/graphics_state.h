@@ -18,8 +18,8 @@ struct ViewPort {
 struct GraphState {
     bool initialised = false;  // InitGraph succeeded and CloseGraph not called since
     int result = GraphError::Ok;
-    int driver = 0;            // driver number chosen by InitGraph
-    int mode = 0;              // current mode of that driver
+    int driver = 0;  // driver number chosen by InitGraph
+    int mode = 0;    // current mode of that driver
     int maxX = 0, maxY = 0;
     ViewPort viewPort;
     int color = 15;
@@ -27,7 +27,7 @@ struct GraphState {
     int fillPattern = FillPattern::SolidFill;
     int fillColor = 15;
     uint8_t userFill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    int curX = 0, curY = 0;    // current position (viewport-relative)
+    int curX = 0, curY = 0;  // current position (viewport-relative)
     // Lines.
     int lineStyle = LineStyle::SolidLn;
     uint16_t userLinePattern = 0xFFFF;

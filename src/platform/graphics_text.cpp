@@ -156,7 +156,8 @@ void strokedText(const fonts::StrokedFont& f, const TextPlace& place, detail::Ca
 }
 
 // One 8x8 glyph, each dot a scale x scale block, at u0 along the text.
-void bitmapGlyph(const uint8_t* glyph, int64_t u0, int64_t scale, const TextPlace& place, detail::Canvas& c, int color) {
+void bitmapGlyph(const uint8_t* glyph, int64_t u0, int64_t scale, const TextPlace& place, detail::Canvas& c,
+                 int color) {
     for (int gy = 0; gy < 8; ++gy) {
         for (int gx = 0; gx < 8; ++gx) {
             if (!(glyph[gy] & (0x80 >> gx))) continue;
@@ -197,13 +198,19 @@ void OutTextXY(int x, int y, std::string_view text) {
     const int64_t boxW = vertical ? height : length, boxH = vertical ? length : height;
     detail::Canvas c;
     int64_t bx = x + c.originX, by = y + c.originY;
-    if (s.horiz == TextJustify::CenterText) bx -= boxW / 2;
-    else if (s.horiz == TextJustify::RightText) bx -= boxW - 1;
-    if (s.vert == TextJustify::CenterText) by -= boxH / 2;
-    else if (s.vert == TextJustify::BottomText) by -= boxH - 1;
+    if (s.horiz == TextJustify::CenterText)
+        bx -= boxW / 2;
+    else if (s.horiz == TextJustify::RightText)
+        bx -= boxW - 1;
+    if (s.vert == TextJustify::CenterText)
+        by -= boxH / 2;
+    else if (s.vert == TextJustify::BottomText)
+        by -= boxH - 1;
     const TextPlace place{vertical, bx, by, boxH};
-    if (const fonts::StrokedFont* f = currentStroked()) strokedText(*f, place, c, s.color, text);
-    else bitmapText(place, c, s.color, text);
+    if (const fonts::StrokedFont* f = currentStroked())
+        strokedText(*f, place, c, s.color, text);
+    else
+        bitmapText(place, c, s.color, text);
 }
 
 void OutText(std::string_view text) {

@@ -102,7 +102,9 @@ bool startup(int argc, char** argv, std::string& error) {
         error = "KSDEMO_SCALE must be a whole number from 1 to 8";
         return false;
     }
-    hostState.backend = opts.headless ? makeHeadlessBackend() : opts.terminal ? makeTerminalBackend() : makeSdlBackend(scale);
+    hostState.backend = opts.headless   ? makeHeadlessBackend()
+                        : opts.terminal ? makeTerminalBackend()
+                                        : makeSdlBackend(scale);
     if (!hostState.backend->open(error)) {
         // Without a window the program runs in the terminal it was started from.
         const bool inTerminal = !opts.headless && !opts.terminal && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);

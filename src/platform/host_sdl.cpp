@@ -53,9 +53,9 @@ public:
         fitScale(w, h);
         // The window stays hidden until there is a graphics screen to show, so that a
         // graphics start-up failure is reported without a window ever appearing.
-        window_ = SDL_CreateWindow(programName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
-                                   h * windowScale_,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        window_ =
+            SDL_CreateWindow(programName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * windowScale_,
+                             h * windowScale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         sizedForWidth_ = w;
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -87,56 +87,56 @@ public:
         for (size_t i = 0; i < events.size(); ++i) {
             const SDL_Event& ev = events[i];
             switch (ev.type) {
-            case SDL_QUIT: out.push_back(HostEvent{HostEvent::Kind::Quit}); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    frame_.invalidate();  // the server lost the window's pixels or the size changed
-                    out.push_back(HostEvent{HostEvent::Kind::Expose});
+                case SDL_QUIT: out.push_back(HostEvent{HostEvent::Kind::Quit}); break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        frame_.invalidate();  // the server lost the window's pixels or the size changed
+                        out.push_back(HostEvent{HostEvent::Kind::Expose});
+                    }
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        syncModifiers(out);
+                        clipboardKnown_ = false;  // text may have been copied in another program
+                    }
+                    break;
+                case SDL_CLIPBOARDUPDATE: clipboardKnown_ = false; break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const SDL_Event* text = nullptr;
+                    if (ev.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT)
+                        text = &events[++i];
+                    key(ev.key, text, out);
+                    break;
                 }
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    syncModifiers(out);
-                    clipboardKnown_ = false;  // text may have been copied in another program
+                case SDL_TEXTINPUT: typedText(ev.text.text, out); break;
+                case SDL_MOUSEMOTION: mouseAt(ev.motion.x, ev.motion.y, buttons_, out); break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    uint16_t bit = ev.button.button == SDL_BUTTON_LEFT     ? mouse::MouseButtons::Left
+                                   : ev.button.button == SDL_BUTTON_RIGHT  ? mouse::MouseButtons::Right
+                                   : ev.button.button == SDL_BUTTON_MIDDLE ? mouse::MouseButtons::Middle
+                                                                           : 0;
+                    if (!bit) break;
+                    buttons_ = uint16_t(ev.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
+                    mouseAt(ev.button.x, ev.button.y, buttons_, out);
+                    break;
                 }
-                break;
-            case SDL_CLIPBOARDUPDATE: clipboardKnown_ = false; break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const SDL_Event* text = nullptr;
-                if (ev.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT)
-                    text = &events[++i];
-                key(ev.key, text, out);
-                break;
-            }
-            case SDL_TEXTINPUT: typedText(ev.text.text, out); break;
-            case SDL_MOUSEMOTION: mouseAt(ev.motion.x, ev.motion.y, buttons_, out); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                uint16_t bit = ev.button.button == SDL_BUTTON_LEFT    ? mouse::MouseButtons::Left
-                               : ev.button.button == SDL_BUTTON_RIGHT ? mouse::MouseButtons::Right
-                               : ev.button.button == SDL_BUTTON_MIDDLE ? mouse::MouseButtons::Middle
-                                                                      : 0;
-                if (!bit) break;
-                buttons_ = uint16_t(ev.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
-                mouseAt(ev.button.x, ev.button.y, buttons_, out);
-                break;
-            }
-            case SDL_MOUSEWHEEL: {
-                // Whole notches, the fractions of a smooth wheel or touchpad added up until
-                // they make one. SDL counts up as positive (already turned round when the
-                // user asked for natural scrolling); the mouse service counts towards the
-                // user.
-                wheelX_ += ev.wheel.preciseX;
-                wheelY_ += ev.wheel.preciseY;
-                HostEvent w{HostEvent::Kind::Wheel};
-                w.wheelX = int(wheelX_);
-                w.wheelY = -int(wheelY_);
-                wheelX_ -= float(int(wheelX_));
-                wheelY_ -= float(int(wheelY_));
-                if (w.wheelX != 0 || w.wheelY != 0) out.push_back(w);
-                break;
-            }
-            default: break;
+                case SDL_MOUSEWHEEL: {
+                    // Whole notches, the fractions of a smooth wheel or touchpad added up until
+                    // they make one. SDL counts up as positive (already turned round when the
+                    // user asked for natural scrolling); the mouse service counts towards the
+                    // user.
+                    wheelX_ += ev.wheel.preciseX;
+                    wheelY_ += ev.wheel.preciseY;
+                    HostEvent w{HostEvent::Kind::Wheel};
+                    w.wheelX = int(wheelX_);
+                    w.wheelY = -int(wheelY_);
+                    wheelX_ -= float(int(wheelX_));
+                    wheelY_ -= float(int(wheelY_));
+                    if (w.wheelX != 0 || w.wheelY != 0) out.push_back(w);
+                    break;
+                }
+                default: break;
             }
         }
     }
@@ -220,8 +220,10 @@ public:
             updates_.push_back(SDL_Rect{0, 0, target->w, target->h});
         }
         for (const PixelRect& r : rects_) {
-            if (blocks) paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
-            else sharp_.paint(r, colors, pointer, px, py, pixels, pitch);
+            if (blocks)
+                paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
+            else
+                sharp_.paint(r, colors, pointer, px, py, pixels, pitch);
             if (!whole) {
                 const PixelRect d = blocks ? scaledRect(r, w, h, area) : sharp_.outputRect(r);
                 if (!d.empty()) updates_.push_back(SDL_Rect{d.x, d.y, d.w, d.h});
@@ -230,8 +232,10 @@ public:
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (target != surface)
             for (SDL_Rect u : updates_) SDL_BlitSurface(target, &u, surface, &u);
-        if (whole) SDL_UpdateWindowSurface(window_);
-        else if (!updates_.empty()) SDL_UpdateWindowSurfaceRects(window_, updates_.data(), int(updates_.size()));
+        if (whole)
+            SDL_UpdateWindowSurface(window_);
+        else if (!updates_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, updates_.data(), int(updates_.size()));
     }
 
     void hide() override {
@@ -389,10 +393,14 @@ private:
     // The shift byte as it is while a modifier key goes down or up.
     static uint8_t modifierKeyState(keyboard::PcKey pc, bool release, uint8_t shift) {
         uint8_t bit = 0;
-        if (pc.scan == 0x2A) bit = keyboard::ShiftFlag::LeftShift;
-        else if (pc.scan == 0x36) bit = keyboard::ShiftFlag::RightShift;
-        else if (pc.scan == 0x1D) bit = keyboard::ShiftFlag::Ctrl;
-        else if (pc.scan == 0x38) bit = keyboard::ShiftFlag::Alt;
+        if (pc.scan == 0x2A)
+            bit = keyboard::ShiftFlag::LeftShift;
+        else if (pc.scan == 0x36)
+            bit = keyboard::ShiftFlag::RightShift;
+        else if (pc.scan == 0x1D)
+            bit = keyboard::ShiftFlag::Ctrl;
+        else if (pc.scan == 0x38)
+            bit = keyboard::ShiftFlag::Alt;
         if (!bit) return shift;
         return release ? uint8_t(shift & ~bit) : uint8_t(shift | bit);
     }
@@ -424,8 +432,8 @@ private:
     FrameTracker frame_;
     SharpScaler sharp_;
     SDL_Scancode hostKeyDown_ = SDL_SCANCODE_UNKNOWN;  // a host key held down
-    bool handFullscreen_ = false;  // laid over the display by hand (no window manager)
-    SDL_Rect windowed_{};          // the window's place and size before that
+    bool handFullscreen_ = false;                      // laid over the display by hand (no window manager)
+    SDL_Rect windowed_{};                              // the window's place and size before that
     std::vector<PixelRect> rects_;
     std::vector<SDL_Rect> updates_;
     int screenW_ = 640, screenH_ = 480;

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 
 #include "platform/display.h"
 #include "platform/host.h"
@@ -38,20 +38,20 @@ using Clock = std::chrono::steady_clock;
 
 // What the terminal is asked for while the program shows in it, and what undoes it.
 constexpr char EnterModes[] =
-    "\x1b[?1049h"                    // the alternate screen
-    "\x1b[?7l"                       // no wrap at the last column
+    "\x1b[?1049h"                        // the alternate screen
+    "\x1b[?7l"                           // no wrap at the last column
     "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // mouse presses, drags, in the SGR form
-    "\x1b[?2004h"                    // bracketed paste
-    "\x1b[>1u"                       // kitty: keys told apart (pushed)
-    "\x1b[>4;2m";                    // xterm: modifyOtherKeys
+    "\x1b[?2004h"                        // bracketed paste
+    "\x1b[>1u"                           // kitty: keys told apart (pushed)
+    "\x1b[>4;2m";                        // xterm: modifyOtherKeys
 constexpr char LeaveModes[] =
-    "\x1b[>4m"                       // modifyOtherKeys back to the terminal's own
-    "\x1b[<u"                        // kitty: the pushed mode popped
+    "\x1b[>4m"  // modifyOtherKeys back to the terminal's own
+    "\x1b[<u"   // kitty: the pushed mode popped
     "\x1b[?2004l"
     "\x1b[?1006l\x1b[?1002l\x1b[?1000l"
     "\x1b[?7h"
-    "\x1b[0m\x1b[0 q\x1b[?25h"       // plain colours, the terminal's own cursor shown
-    "\x1b[?1049l";                   // back to the main screen
+    "\x1b[0m\x1b[0 q\x1b[?25h"  // plain colours, the terminal's own cursor shown
+    "\x1b[?1049l";              // back to the main screen
 
 // State the signal handlers reach: set before the handlers are installed, only read
 // by them.
@@ -237,7 +237,8 @@ public:
     void collect(std::vector<HostEvent>& out) override {
         if (!saved.taken) return;
         readInput();
-        if (parser_.pending() && Clock::now() - lastInput_ >= std::chrono::milliseconds(term::InputParser::EscapeWaitMs)) {
+        if (parser_.pending() &&
+            Clock::now() - lastInput_ >= std::chrono::milliseconds(term::InputParser::EscapeWaitMs)) {
             events_.clear();
             parser_.timeout(events_);
             queueEvents();
@@ -298,7 +299,8 @@ public:
         if (!queue_.empty() && keyRoom() > 0 && (!queue_.front().afterRead || keyboard::bufferEmpty())) return;
         int timeout = int(ms);
         if (parser_.pending()) {
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastInput_).count();
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastInput_).count();
             timeout = std::clamp(int(term::InputParser::EscapeWaitMs - waited), 0, timeout);
         }
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
@@ -368,8 +370,7 @@ private:
 
     void drainWake() {
         char buf[64];
-        while (wakeRead_ >= 0 && ::read(wakeRead_, buf, sizeof buf) > 0) {
-        }
+        while (wakeRead_ >= 0 && ::read(wakeRead_, buf, sizeof buf) > 0) {}
     }
 
     // Free slots of the keyboard's ring (it holds at most 15 keys).
@@ -404,17 +405,17 @@ private:
     void queueEvents() {
         for (const term::InputEvent& e : events_) {
             switch (e.kind) {
-            case term::InputEvent::Kind::Key: queueKey(e.key, e.shift, e.code); break;
-            case term::InputEvent::Kind::Mouse: queueMouse(e); break;
-            case term::InputEvent::Kind::Paste:
-                // As the window's paste: the text on the clipboard, then Shift+Ins. The
-                // text is put there when the key goes to the program (a long paste comes
-                // in several pieces, each with its own key).
-                queueKey(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift,
-                         keyboard::biosKeyCode(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift));
-                queue_[queue_.size() - 2].paste = e.paste;
-                queue_[queue_.size() - 2].pastes = true;
-                break;
+                case term::InputEvent::Kind::Key: queueKey(e.key, e.shift, e.code); break;
+                case term::InputEvent::Kind::Mouse: queueMouse(e); break;
+                case term::InputEvent::Kind::Paste:
+                    // As the window's paste: the text on the clipboard, then Shift+Ins. The
+                    // text is put there when the key goes to the program (a long paste comes
+                    // in several pieces, each with its own key).
+                    queueKey(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift,
+                             keyboard::biosKeyCode(keyboard::PcKey{0x52, true}, keyboard::ShiftFlag::LeftShift));
+                    queue_[queue_.size() - 2].paste = e.paste;
+                    queue_[queue_.size() - 2].pastes = true;
+                    break;
             }
         }
     }

@@ -89,7 +89,8 @@ std::string clipboardSequence(const std::string& utf8) {
     std::string out = "\x1b]52;c;";
     size_t i = 0;
     for (; i + 2 < utf8.size(); i += 3) {
-        const uint32_t n = uint32_t(uint8_t(utf8[i])) << 16 | uint32_t(uint8_t(utf8[i + 1])) << 8 | uint8_t(utf8[i + 2]);
+        const uint32_t n =
+            uint32_t(uint8_t(utf8[i])) << 16 | uint32_t(uint8_t(utf8[i + 1])) << 8 | uint8_t(utf8[i + 2]);
         out += alphabet[n >> 18 & 63];
         out += alphabet[n >> 12 & 63];
         out += alphabet[n >> 6 & 63];

@@ -36,25 +36,44 @@ const Layers mainKeys[0x59] = {
     /*0A 9*/ {0x0A39, 0x0A28, 0, 0x8000},
     /*0B 0*/ {0x0B30, 0x0B29, 0, 0x8100},
     /*0C -*/ {0x0C2D, 0x0C5F, 0x0C1F, 0x8200},
-    /*0D =*/ {0x0D3D, 0x0D2B, 0, 0x8300},
+    /*0D =*/{0x0D3D, 0x0D2B, 0, 0x8300},
     /*0E Backspace*/ {0x0E08, 0x0E08, 0x0E7F, 0x0E00},
     /*0F Tab*/ {0x0F09, 0x0F00, 0x9400, 0xA500},
-    /*10-19 QWERTYUIOP*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
-    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    /*10-19 QWERTYUIOP*/ {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
     {Letter, 0, 0, 0},
     /*1A [*/ {0x1A5B, 0x1A7B, 0x1A1B, 0x1A00},
     /*1B ]*/ {0x1B5D, 0x1B7D, 0x1B1D, 0x1B00},
     /*1C Enter*/ {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
     /*1D Ctrl*/ {0, 0, 0, 0},
-    /*1E-26 ASDFGHJKL*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
-    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    /*1E-26 ASDFGHJKL*/ {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
     /*27 ;*/ {0x273B, 0x273A, 0, 0x2700},
     /*28 '*/ {0x2827, 0x2822, 0, 0x2800},
     /*29 `*/ {0x2960, 0x297E, 0, 0x2900},
     /*2A LShift*/ {0, 0, 0, 0},
     /*2B \*/ {0x2B5C, 0x2B7C, 0x2B1C, 0x2B00},
-    /*2C-32 ZXCVBNM*/ {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
-    {Letter, 0, 0, 0}, {Letter, 0, 0, 0}, {Letter, 0, 0, 0},
+    /*2C-32 ZXCVBNM*/ {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
+    {Letter, 0, 0, 0},
     /*33 ,*/ {0x332C, 0x333C, 0, 0x3300},
     /*34 .*/ {0x342E, 0x343E, 0, 0x3400},
     /*35 /*/ {0x352F, 0x353F, 0, 0x3500},
@@ -63,10 +82,16 @@ const Layers mainKeys[0x59] = {
     /*38 Alt*/ {0, 0, 0, 0},
     /*39 Space*/ {0x3920, 0x3920, 0x3920, 0x3920},
     /*3A Caps Lock*/ {0, 0, 0, 0},
-    /*3B-44 F1-F10*/ {0x3B00, 0x5400, 0x5E00, 0x6800}, {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00}, {0x3E00, 0x5700, 0x6100, 0x6B00}, {0x3F00, 0x5800, 0x6200, 0x6C00},
-    {0x4000, 0x5900, 0x6300, 0x6D00}, {0x4100, 0x5A00, 0x6400, 0x6E00}, {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000}, {0x4400, 0x5D00, 0x6700, 0x7100},
+    /*3B-44 F1-F10*/ {0x3B00, 0x5400, 0x5E00, 0x6800},
+    {0x3C00, 0x5500, 0x5F00, 0x6900},
+    {0x3D00, 0x5600, 0x6000, 0x6A00},
+    {0x3E00, 0x5700, 0x6100, 0x6B00},
+    {0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x4000, 0x5900, 0x6300, 0x6D00},
+    {0x4100, 0x5A00, 0x6400, 0x6E00},
+    {0x4200, 0x5B00, 0x6500, 0x6F00},
+    {0x4300, 0x5C00, 0x6600, 0x7000},
+    {0x4400, 0x5D00, 0x6700, 0x7100},
     /*45 Num Lock*/ {0, 0, 0, 0},
     /*46 Scroll Lock*/ {0, 0, 0, 0},
     // Keypad with Num Lock off; the Shift layer is the digit.
@@ -83,7 +108,9 @@ const Layers mainKeys[0x59] = {
     /*51 3 PgDn*/ {0x5100, 0x5133, 0x7600, 0},
     /*52 0 Ins*/ {0x5200, 0x5230, 0x9200, 0},
     /*53 . Del*/ {0x5300, 0x532E, 0x9300, 0},
-    /*54-56*/ {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+    /*54-56*/ {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
     /*57 F11*/ {0x8500, 0x8700, 0x8900, 0x8B00},
     /*58 F12*/ {0x8600, 0x8800, 0x8A00, 0x8C00},
 };
@@ -113,23 +140,21 @@ const ExtendedKey extendedKeys[] = {
     {0x53, {0x5300, 0x5300, 0x9300, 0xA300}},  // Del
 };
 
-bool isKeypadCursorScan(uint8_t scan) {
-    return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E;
-}
+bool isKeypadCursorScan(uint8_t scan) { return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4E; }
 
 int keypadDigit(uint8_t scan) {
     switch (scan) {
-    case 0x47: return 7;
-    case 0x48: return 8;
-    case 0x49: return 9;
-    case 0x4B: return 4;
-    case 0x4C: return 5;
-    case 0x4D: return 6;
-    case 0x4F: return 1;
-    case 0x50: return 2;
-    case 0x51: return 3;
-    case 0x52: return 0;
-    default: return -1;
+        case 0x47: return 7;
+        case 0x48: return 8;
+        case 0x49: return 9;
+        case 0x4B: return 4;
+        case 0x4C: return 5;
+        case 0x4D: return 6;
+        case 0x4F: return 1;
+        case 0x50: return 2;
+        case 0x51: return 3;
+        case 0x52: return 0;
+        default: return -1;
     }
 }
 
@@ -158,7 +183,7 @@ void biosStep() {
         return;
     }
     if (scan == 0x38 && !s.key.extended) service.altNumber = -1;  // a fresh Alt press
-    if ((s.shift & ShiftFlag::Ctrl) && scan == 0x46) {     // Ctrl+Break
+    if ((s.shift & ShiftFlag::Ctrl) && scan == 0x46) {            // Ctrl+Break
         ctrlBreakHit = 1;
         return;
     }
@@ -169,7 +194,8 @@ void biosStep() {
     }
     // Ins toggles the insert state.
     if (scan == 0x52 && !(s.shift & (ShiftFlag::Ctrl | ShiftFlag::Alt))) {
-        bool cursorKey = s.key.extended || ((s.shift & ShiftFlag::NumLock) != 0) == ((s.shift & ShiftFlag::AnyShift) != 0);
+        bool cursorKey =
+            s.key.extended || ((s.shift & ShiftFlag::NumLock) != 0) == ((s.shift & ShiftFlag::AnyShift) != 0);
         if (cursorKey) service.shiftByte ^= ShiftFlag::Insert;
     }
     if (s.code != 0) service.storedThisInterrupt = storeKey(s.code);
@@ -249,8 +275,10 @@ void removeHook(KeyboardHook& hook) {
 
 void passOn(KeyboardHook& hook) {
     KeyboardHook* next = hook.previous;
-    if (next && next->handler) next->handler(*next);
-    else biosStep();
+    if (next && next->handler)
+        next->handler(*next);
+    else
+        biosStep();
 }
 
 uint8_t readPort() { return service.port; }
@@ -342,8 +370,10 @@ bool raiseKeyInterrupt(const KeyStroke& stroke) {
     service.currentStroke = stroke;
     service.currentStroke.shift = service.shiftByte;
     service.storedThisInterrupt = false;
-    if (service.chainHead && service.chainHead->handler) service.chainHead->handler(*service.chainHead);
-    else biosStep();
+    if (service.chainHead && service.chainHead->handler)
+        service.chainHead->handler(*service.chainHead);
+    else
+        biosStep();
     return service.storedThisInterrupt;
 }
 

@@ -147,8 +147,8 @@ void typedTextCodes(const char* utf8, std::vector<uint16_t>& out);
 struct KeyStroke {
     PcKey key;
     bool release = false;
-    uint8_t shift = 0;   // shift state while the key goes down or up
-    uint16_t code = 0;   // code to store (0: none), normally biosKeyCode(key, shift)
+    uint8_t shift = 0;  // shift state while the key goes down or up
+    uint16_t code = 0;  // code to store (0: none), normally biosKeyCode(key, shift)
 };
 bool raiseKeyInterrupt(const KeyStroke& stroke);
 

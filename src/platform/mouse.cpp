@@ -113,7 +113,9 @@ bool raiseMouse(int x, int y, uint16_t newButtons) {
         changed = true;
         call(MouseEvent::Moved);
     }
-    struct { uint16_t bit, pressed, released; } const order[] = {
+    struct {
+        uint16_t bit, pressed, released;
+    } const order[] = {
         {MouseButtons::Left, MouseEvent::LeftPressed, MouseEvent::LeftReleased},
         {MouseButtons::Right, MouseEvent::RightPressed, MouseEvent::RightReleased},
         {MouseButtons::Middle, MouseEvent::MiddlePressed, MouseEvent::MiddleReleased},
@@ -133,8 +135,10 @@ void resetMouse() { service = MouseState{}; }
 bool raiseWheel(int dx, int dy) {
     if (!service.present) return false;
     bool reported = false;
-    const struct { int notches; uint16_t event; } turns[] = {{dy, MouseEvent::WheelMoved},
-                                                             {dx, MouseEvent::HorizontalWheelMoved}};
+    const struct {
+        int notches;
+        uint16_t event;
+    } turns[] = {{dy, MouseEvent::WheelMoved}, {dx, MouseEvent::HorizontalWheelMoved}};
     for (auto& t : turns) {
         if (t.notches == 0) continue;
         service.wheelNotches = int16_t(std::clamp(t.notches, -32768, 32767));

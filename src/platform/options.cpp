@@ -12,10 +12,8 @@ struct ValueOption {
     std::string Options::*field;
 };
 const ValueOption valueOptions[] = {
-    {"--script", &Options::scriptFile},
-    {"--snap-dir", &Options::snapDir},
-    {"--screenshot", &Options::screenshotFile},
-    {"--dump-text", &Options::dumpTextFile},
+    {"--script", &Options::scriptFile},         {"--snap-dir", &Options::snapDir},
+    {"--screenshot", &Options::screenshotFile}, {"--dump-text", &Options::dumpTextFile},
     {"--record", &Options::recordFile},
 };
 

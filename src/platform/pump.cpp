@@ -134,10 +134,12 @@ void idleWait() {
         // A script's wait ends on the very microsecond of its last tick.
         const uint64_t waitLeft = script::detail::microsecondsToWaitEnd();
         const uint64_t pace = PacingIntervalMs * 1000ull;
-        if (timer::isVirtualClock()) timer::advance(waitLeft ? std::min(waitLeft, pace) : pace);
+        if (timer::isVirtualClock())
+            timer::advance(waitLeft ? std::min(waitLeft, pace) : pace);
         else if (hostState.backend && !hostState.suspended)
             hostState.backend->waitEvent(idleWaitMs(animating, timer::microsecondsToNextTick()));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(PacingIntervalMs));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(PacingIntervalMs));
     }
     poll();
 }
@@ -187,8 +189,6 @@ const bool pumpInstalled = (installPump(), true);
 
 }  // namespace
 
-void installPump() {
-    installPumpHooks({poll, idleWait, noKeyWaiting, delayStep, delayDone, suspend, resume});
-}
+void installPump() { installPumpHooks({poll, idleWait, noKeyWaiting, delayStep, delayDone, suspend, resume}); }
 
 }  // namespace platform::host

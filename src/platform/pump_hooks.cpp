@@ -13,8 +13,10 @@ namespace {
 void nothing() {}
 
 void idleWithoutPump() {
-    if (timer::isVirtualClock()) timer::advance(timer::PacingIntervalMs * 1000ull);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(timer::PacingIntervalMs));
+    if (timer::isVirtualClock())
+        timer::advance(timer::PacingIntervalMs * 1000ull);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(timer::PacingIntervalMs));
     timer::raiseTicks();
 }
 

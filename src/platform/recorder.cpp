@@ -40,16 +40,16 @@ struct KeyLabel {
     const char* name;
 };
 const KeyLabel keyLabels[] = {
-    {0x1C, false, "Enter"}, {0x1C, true, "Enter"},   {0x01, false, "Esc"},   {0x0F, false, "Tab"},
-    {0x0E, false, "Backspace"}, {0x39, false, "Space"}, {0x48, true, "Up"},   {0x50, true, "Down"},
-    {0x4B, true, "Left"},   {0x4D, true, "Right"},   {0x47, true, "Home"},    {0x4F, true, "End"},
-    {0x49, true, "PgUp"},   {0x51, true, "PgDn"},    {0x52, true, "Ins"},     {0x53, true, "Del"},
-    {0x48, false, "Up"},    {0x50, false, "Down"},   {0x4B, false, "Left"},   {0x4D, false, "Right"},
-    {0x47, false, "Home"},  {0x4F, false, "End"},    {0x49, false, "PgUp"},   {0x51, false, "PgDn"},
-    {0x52, false, "Ins"},   {0x53, false, "Del"},    {0x3B, false, "F1"},     {0x3C, false, "F2"},
-    {0x3D, false, "F3"},    {0x3E, false, "F4"},     {0x3F, false, "F5"},     {0x40, false, "F6"},
-    {0x41, false, "F7"},    {0x42, false, "F8"},     {0x43, false, "F9"},     {0x44, false, "F10"},
-    {0x57, false, "F11"},   {0x58, false, "F12"},    {0x35, true, "/"},
+    {0x1C, false, "Enter"},     {0x1C, true, "Enter"},  {0x01, false, "Esc"},  {0x0F, false, "Tab"},
+    {0x0E, false, "Backspace"}, {0x39, false, "Space"}, {0x48, true, "Up"},    {0x50, true, "Down"},
+    {0x4B, true, "Left"},       {0x4D, true, "Right"},  {0x47, true, "Home"},  {0x4F, true, "End"},
+    {0x49, true, "PgUp"},       {0x51, true, "PgDn"},   {0x52, true, "Ins"},   {0x53, true, "Del"},
+    {0x48, false, "Up"},        {0x50, false, "Down"},  {0x4B, false, "Left"}, {0x4D, false, "Right"},
+    {0x47, false, "Home"},      {0x4F, false, "End"},   {0x49, false, "PgUp"}, {0x51, false, "PgDn"},
+    {0x52, false, "Ins"},       {0x53, false, "Del"},   {0x3B, false, "F1"},   {0x3C, false, "F2"},
+    {0x3D, false, "F3"},        {0x3E, false, "F4"},    {0x3F, false, "F5"},   {0x40, false, "F6"},
+    {0x41, false, "F7"},        {0x42, false, "F8"},    {0x43, false, "F9"},   {0x44, false, "F10"},
+    {0x57, false, "F11"},       {0x58, false, "F12"},   {0x35, true, "/"},
 };
 
 // The character a main key types without Shift on a US keyboard ("a", "1", ";" ...), 0
@@ -129,14 +129,14 @@ void Recorder::setGrid(int columns, int rows, int cellHeight) {
 void Recorder::event(const host::HostEvent& e, uint32_t tick) {
     ++seq_;
     switch (e.kind) {
-    case host::HostEvent::Kind::Key: key(e, tick); break;
-    case host::HostEvent::Kind::Mouse: mouse(e, tick); break;
-    case host::HostEvent::Kind::Wheel: wheel(e, tick); break;
-    case host::HostEvent::Kind::Quit:
-        flushHeld();
-        write(tick, "key Alt+X");  // what the pump raises for the close button
-        break;
-    case host::HostEvent::Kind::Expose: break;
+        case host::HostEvent::Kind::Key: key(e, tick); break;
+        case host::HostEvent::Kind::Mouse: mouse(e, tick); break;
+        case host::HostEvent::Kind::Wheel: wheel(e, tick); break;
+        case host::HostEvent::Kind::Quit:
+            flushHeld();
+            write(tick, "key Alt+X");  // what the pump raises for the close button
+            break;
+        case host::HostEvent::Kind::Expose: break;
     }
 }
 
@@ -214,15 +214,17 @@ void Recorder::mouse(const host::HostEvent& e, uint32_t tick) {
     }
     for (uint16_t bit : {mouse::MouseButtons::Left, mouse::MouseButtons::Right, mouse::MouseButtons::Middle}) {
         const bool was = (buttons_ & bit) != 0, now = (e.buttons & bit) != 0;
-        if (now && !was) pressed(bit, tick);
-        else if (was && !now) released(bit, tick);
+        if (now && !was)
+            pressed(bit, tick);
+        else if (was && !now)
+            released(bit, tick);
     }
 }
 
 void Recorder::pressed(uint16_t button, uint32_t tick) {
     move_.held = false;  // the press carries the place
-    const bool secondClick = click_.held && !press_.held && click_.cell == pointer_ && click_.button == button &&
-                             click_.tick == tick;
+    const bool secondClick =
+        click_.held && !press_.held && click_.cell == pointer_ && click_.button == button && click_.tick == tick;
     if (!secondClick) flushHeld();
     buttons_ |= button;
     press_ = Held{true, pointer_, button, tick, seq_};
@@ -302,23 +304,23 @@ void Recorder::flushHeld() {
     std::sort(items, items + n, [](const Item& a, const Item& b) { return a.seq < b.seq; });
     for (int i = 0; i < n; ++i) {
         switch (items[i].what) {
-        case What::Text: writeText(); break;
-        case What::Move:
-            move_.held = false;
-            if (move_.cell == written_) break;
-            write(move_.tick, "move " + place(move_.cell));
-            written_ = move_.cell;
-            break;
-        case What::Press:
-            press_.held = false;
-            write(press_.tick, "press " + place(press_.cell) + buttonWord(press_.button));
-            written_ = press_.cell;
-            break;
-        case What::Click:
-            click_.held = false;
-            write(click_.tick, "click " + place(click_.cell) + buttonWord(click_.button));
-            written_ = click_.cell;
-            break;
+            case What::Text: writeText(); break;
+            case What::Move:
+                move_.held = false;
+                if (move_.cell == written_) break;
+                write(move_.tick, "move " + place(move_.cell));
+                written_ = move_.cell;
+                break;
+            case What::Press:
+                press_.held = false;
+                write(press_.tick, "press " + place(press_.cell) + buttonWord(press_.button));
+                written_ = press_.cell;
+                break;
+            case What::Click:
+                click_.held = false;
+                write(click_.tick, "click " + place(click_.cell) + buttonWord(click_.button));
+                written_ = click_.cell;
+                break;
         }
     }
 }

@@ -78,16 +78,16 @@ private:
     uint32_t lastTick_ = 0;  // the tick of the last command written
     uint64_t seq_ = 0;       // counts events, to order what is held back
     int columns_ = 80, rows_ = 30, cellHeight_ = 16;
-    int altNumber_ = -1;     // Alt with keypad digits: the number so far, -1 while none
+    int altNumber_ = -1;  // Alt with keypad digits: the number so far, -1 while none
 
     // A run of typed text (UTF-8), from its first character's tick and event on.
     std::string text_;
     uint32_t textTick_ = 0, textLastTick_ = 0;
     uint64_t textSeq_ = 0;
 
-    Cell pointer_;           // the pointer's cell
-    Cell written_;           // where the script has put the pointer
-    uint16_t buttons_ = 0;   // buttons held
+    Cell pointer_;          // the pointer's cell
+    Cell written_;          // where the script has put the pointer
+    uint16_t buttons_ = 0;  // buttons held
     struct Held {
         bool held = false;
         Cell cell;

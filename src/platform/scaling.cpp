@@ -33,9 +33,7 @@ namespace {
 
 // The first output pixel (of an area n long) that shows screen pixel s (of a screen
 // length long): the smallest d with d * length / n >= s.
-int firstOutputPixel(int s, int length, int n) {
-    return int((int64_t(s) * n + length - 1) / length);
-}
+int firstOutputPixel(int s, int length, int n) { return int((int64_t(s) * n + length - 1) / length); }
 
 }  // namespace
 
@@ -180,9 +178,8 @@ namespace {
 // The output pixels [first, end) of an axis whose taps reach into screen pixels
 // [from, to): the taps' pixels only grow along the axis.
 std::pair<int, int> tapRange(const std::vector<SharpScaler::Tap>& taps, int from, int to) {
-    const auto first = std::partition_point(taps.begin(), taps.end(), [&](const SharpScaler::Tap& t) {
-        return (t.weight ? t.b : t.a) < from;
-    });
+    const auto first = std::partition_point(taps.begin(), taps.end(),
+                                            [&](const SharpScaler::Tap& t) { return (t.weight ? t.b : t.a) < from; });
     const auto end = std::partition_point(first, taps.end(), [&](const SharpScaler::Tap& t) { return t.a < to; });
     return {int(first - taps.begin()), int(end - taps.begin())};
 }
@@ -198,8 +195,7 @@ PixelRect SharpScaler::outputRect(const PixelRect& rect) const {
 }
 
 bool SharpScaler::screenPixel(const PixelRect& area, int outputX, int outputY, int& x, int& y) const {
-    if (area.empty() || area.x != area_.x || area.y != area_.y || area.w != area_.w || area.h != area_.h)
-        return false;
+    if (area.empty() || area.x != area_.x || area.y != area_.y || area.w != area_.w || area.h != area_.h) return false;
     const Tap& tx = columns_[size_t(std::clamp(outputX - area.x, 0, area.w - 1))];
     const Tap& ty = rows_[size_t(std::clamp(outputY - area.y, 0, area.h - 1))];
     x = tx.weight >= 128 ? tx.b : tx.a;

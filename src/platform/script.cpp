@@ -36,15 +36,15 @@ struct NamedKey {
     bool extended;
 };
 const NamedKey namedKeys[] = {
-    {"enter", 0x1C, false},   {"return", 0x1C, false},  {"esc", 0x01, false},      {"escape", 0x01, false},
-    {"tab", 0x0F, false},     {"backspace", 0x0E, false}, {"bksp", 0x0E, false},   {"space", 0x39, false},
-    {"up", 0x48, true},       {"down", 0x50, true},     {"left", 0x4B, true},      {"right", 0x4D, true},
-    {"home", 0x47, true},     {"end", 0x4F, true},      {"pgup", 0x49, true},      {"pageup", 0x49, true},
-    {"pgdn", 0x51, true},     {"pagedown", 0x51, true}, {"ins", 0x52, true},       {"insert", 0x52, true},
-    {"del", 0x53, true},      {"delete", 0x53, true},   {"f1", 0x3B, false},       {"f2", 0x3C, false},
-    {"f3", 0x3D, false},      {"f4", 0x3E, false},      {"f5", 0x3F, false},       {"f6", 0x40, false},
-    {"f7", 0x41, false},      {"f8", 0x42, false},      {"f9", 0x43, false},       {"f10", 0x44, false},
-    {"f11", 0x57, false},     {"f12", 0x58, false},     {"plus", 0x0D, false},
+    {"enter", 0x1C, false}, {"return", 0x1C, false},    {"esc", 0x01, false},  {"escape", 0x01, false},
+    {"tab", 0x0F, false},   {"backspace", 0x0E, false}, {"bksp", 0x0E, false}, {"space", 0x39, false},
+    {"up", 0x48, true},     {"down", 0x50, true},       {"left", 0x4B, true},  {"right", 0x4D, true},
+    {"home", 0x47, true},   {"end", 0x4F, true},        {"pgup", 0x49, true},  {"pageup", 0x49, true},
+    {"pgdn", 0x51, true},   {"pagedown", 0x51, true},   {"ins", 0x52, true},   {"insert", 0x52, true},
+    {"del", 0x53, true},    {"delete", 0x53, true},     {"f1", 0x3B, false},   {"f2", 0x3C, false},
+    {"f3", 0x3D, false},    {"f4", 0x3E, false},        {"f5", 0x3F, false},   {"f6", 0x40, false},
+    {"f7", 0x41, false},    {"f8", 0x42, false},        {"f9", 0x43, false},   {"f10", 0x44, false},
+    {"f11", 0x57, false},   {"f12", 0x58, false},       {"plus", 0x0D, false},
 };
 
 bool parseInt(const std::string& s, long lo, long hi, int& out) {
@@ -106,7 +106,8 @@ PlayerState player;
 // The screen the positions of mouse commands and the text dumps refer to.
 int gridColumns = 80, gridRows = 30, gridFontHeight = 16;
 
-constexpr uint8_t LockBits = keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
+constexpr uint8_t LockBits =
+    keyboard::ShiftFlag::NumLock | keyboard::ShiftFlag::CapsLock | keyboard::ShiftFlag::ScrollLock;
 
 uint8_t modifierScan(uint8_t bit) { return bit == LeftShift ? 0x2A : bit == Ctrl ? 0x1D : 0x38; }
 
@@ -175,10 +176,10 @@ void pixelFor(const Command& c, int& x, int& y) {
 
 const char* mouseVerb(Command::Kind k) {
     switch (k) {
-    case Command::Kind::Click: return "click";
-    case Command::Kind::Press: return "press";
-    case Command::Kind::Release: return "release";
-    default: return "move";
+        case Command::Kind::Click: return "click";
+        case Command::Kind::Press: return "press";
+        case Command::Kind::Release: return "release";
+        default: return "move";
     }
 }
 
@@ -200,26 +201,26 @@ void deliverMouse(const Command& c) {
     pixelFor(c, x, y);
     uint16_t b = mouse::buttons();
     switch (c.kind) {
-    case Command::Kind::Click:
-        mouse::raiseMouse(x, y, b);
-        for (int i = 0; i < (c.doubleClick ? 2 : 1); ++i) {
+        case Command::Kind::Click:
+            mouse::raiseMouse(x, y, b);
+            for (int i = 0; i < (c.doubleClick ? 2 : 1); ++i) {
+                mouse::raiseMouse(x, y, uint16_t(b | c.button));
+                mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
+            }
+            break;
+        case Command::Kind::Press:
+            mouse::raiseMouse(x, y, b);
             mouse::raiseMouse(x, y, uint16_t(b | c.button));
+            break;
+        case Command::Kind::Release:
+            mouse::raiseMouse(x, y, b);
             mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
-        }
-        break;
-    case Command::Kind::Press:
-        mouse::raiseMouse(x, y, b);
-        mouse::raiseMouse(x, y, uint16_t(b | c.button));
-        break;
-    case Command::Kind::Release:
-        mouse::raiseMouse(x, y, b);
-        mouse::raiseMouse(x, y, uint16_t(b & ~c.button));
-        break;
-    case Command::Kind::Wheel:
-        mouse::raiseMouse(x, y, b);
-        mouse::raiseWheel(c.wheelX, c.wheelY);
-        break;
-    default: mouse::raiseMouse(x, y, b); break;
+            break;
+        case Command::Kind::Wheel:
+            mouse::raiseMouse(x, y, b);
+            mouse::raiseWheel(c.wheelX, c.wheelY);
+            break;
+        default: mouse::raiseMouse(x, y, b); break;
     }
     player.pending = Pending::Mouse;
 }
@@ -243,10 +244,14 @@ bool parseKeyName(const std::string& name, KeyName& out) {
     KeyName k;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         std::string m = lower(parts[i]);
-        if (m == "shift") k.shift |= LeftShift;
-        else if (m == "ctrl" || m == "control") k.shift |= Ctrl;
-        else if (m == "alt") k.shift |= Alt;
-        else return false;
+        if (m == "shift")
+            k.shift |= LeftShift;
+        else if (m == "ctrl" || m == "control")
+            k.shift |= Ctrl;
+        else if (m == "alt")
+            k.shift |= Alt;
+        else
+            return false;
     }
     std::string key = parts.back();
     std::string lk = lower(key);
@@ -286,10 +291,14 @@ std::string clipText(const std::string& raw, std::string& text) {
             continue;
         }
         const char e = raw[++i];
-        if (e == 'n') text += '\n';
-        else if (e == 'r') text += '\r';
-        else if (e == '\\') text += '\\';
-        else return std::string("clip knows \\n, \\r and \\\\, not \\") + e;
+        if (e == 'n')
+            text += '\n';
+        else if (e == 'r')
+            text += '\r';
+        else if (e == '\\')
+            text += '\\';
+        else
+            return std::string("clip knows \\n, \\r and \\\\, not \\") + e;
     }
     return text.empty() ? "clip needs a text" : "";
 }
@@ -308,7 +317,7 @@ bool position(const std::vector<std::string>& words, Command& c, size_t& w) {
 }
 
 std::string mouseCommand(const std::string& verb, const std::vector<std::string>& words, Command& c) {
-    c.kind = verb == "click" ? Command::Kind::Click
+    c.kind = verb == "click"   ? Command::Kind::Click
              : verb == "press" ? Command::Kind::Press
              : verb == "move"  ? Command::Kind::Move
                                : Command::Kind::Release;
@@ -316,11 +325,16 @@ std::string mouseCommand(const std::string& verb, const std::vector<std::string>
     if (!position(words, c, w)) return verb + " needs a column and a row (or pixel X Y)";
     for (; w < words.size(); ++w) {
         std::string o = lower(words[w]);
-        if (o == "right" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Right;
-        else if (o == "middle" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Middle;
-        else if (o == "left" && c.kind != Command::Kind::Move) c.button = mouse::MouseButtons::Left;
-        else if (o == "double" && c.kind == Command::Kind::Click) c.doubleClick = true;
-        else return "unexpected " + words[w];
+        if (o == "right" && c.kind != Command::Kind::Move)
+            c.button = mouse::MouseButtons::Right;
+        else if (o == "middle" && c.kind != Command::Kind::Move)
+            c.button = mouse::MouseButtons::Middle;
+        else if (o == "left" && c.kind != Command::Kind::Move)
+            c.button = mouse::MouseButtons::Left;
+        else if (o == "double" && c.kind == Command::Kind::Click)
+            c.doubleClick = true;
+        else
+            return "unexpected " + words[w];
     }
     return "";
 }
@@ -333,11 +347,16 @@ std::string wheelCommand(const std::vector<std::string>& words, Command& c) {
     int notches = 1;
     if (w + 1 < words.size() && !parseInt(words[w + 1], 1, 1000, notches))
         return "wheel needs a number of notches from 1 to 1000";
-    if (way == "up") c.wheelY = -notches;
-    else if (way == "down") c.wheelY = notches;
-    else if (way == "left") c.wheelX = -notches;
-    else if (way == "right") c.wheelX = notches;
-    else return "wheel needs a direction: up, down, left or right";
+    if (way == "up")
+        c.wheelY = -notches;
+    else if (way == "down")
+        c.wheelY = notches;
+    else if (way == "left")
+        c.wheelX = -notches;
+    else if (way == "right")
+        c.wheelX = notches;
+    else
+        return "wheel needs a direction: up, down, left or right";
     if (w + 2 < words.size()) return "unexpected " + words[w + 2];
     return "";
 }
@@ -516,8 +535,8 @@ void load(std::vector<Command> cmds) {
 }
 
 bool finished() {
-    return player.loaded && player.nextCommand >= player.commands.size() &&
-           player.typePos >= player.typeQueue.size() && player.pending == Pending::None;
+    return player.loaded && player.nextCommand >= player.commands.size() && player.typePos >= player.typeQueue.size() &&
+           player.pending == Pending::None;
 }
 
 bool active() { return player.loaded; }
@@ -537,15 +556,15 @@ void reset() { player = PlayerState{}; }
 bool step() {
     if (!player.loaded || !player.failure.empty()) return false;
     switch (player.pending) {
-    case Pending::Key:
-        if (!keyboard::bufferEmpty()) return false;
-        releaseModifiers();
-        break;
-    case Pending::Wait:
-        if (timer::elapsedMicroseconds() < player.waitUntil) return false;
-        break;
-    case Pending::Mouse:
-    case Pending::None: break;
+        case Pending::Key:
+            if (!keyboard::bufferEmpty()) return false;
+            releaseModifiers();
+            break;
+        case Pending::Wait:
+            if (timer::elapsedMicroseconds() < player.waitUntil) return false;
+            break;
+        case Pending::Mouse:
+        case Pending::None: break;
     }
     player.pending = Pending::None;
     for (;;) {
@@ -556,41 +575,41 @@ bool step() {
         if (player.nextCommand >= player.commands.size()) return false;
         const Command& c = player.commands[player.nextCommand++];
         switch (c.kind) {
-        case Command::Kind::Key: {
-            uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
-            keyboard::PcKey key{c.key.scan, c.key.extended};
-            pressKey(key, c.key.shift, keyboard::biosKeyCode(key, uint8_t(c.key.shift | locks)));
-            return true;
-        }
-        case Command::Kind::Type: {
-            player.typeQueue.clear();
-            player.typePos = 0;
-            for (size_t i = 0; i < c.text.size();) {
-                uint8_t ch;
-                const char32_t u = decodeUtf8(c.text, i);
-                if (unicodeToCp437(u, ch) && ch != 0) player.typeQueue.push_back({ch, u < 0x20});
+            case Command::Kind::Key: {
+                uint8_t locks = uint8_t(keyboard::shiftState() & LockBits);
+                keyboard::PcKey key{c.key.scan, c.key.extended};
+                pressKey(key, c.key.shift, keyboard::biosKeyCode(key, uint8_t(c.key.shift | locks)));
+                return true;
             }
-            continue;
-        }
-        case Command::Kind::Click:
-        case Command::Kind::Press:
-        case Command::Kind::Move:
-        case Command::Kind::Release:
-        case Command::Kind::Wheel:
-            player.failure = offScreen(c);
-            if (!player.failure.empty()) return false;
-            deliverMouse(c);
-            return true;
-        case Command::Kind::Wait:
-            if (c.ticks == 0) continue;
-            // Until the tick count has moved on that many times: a wait ends on a tick, as
-            // the recorded input it plays back came in the tick the count says.
-            player.waitUntil = timer::elapsedMicroseconds() + timer::microsecondsToTicks(c.ticks);
-            player.pending = Pending::Wait;
-            return false;
-        case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;
-        case Command::Kind::Clip: host::setClipboardText(c.text); continue;
-        case Command::Kind::ClipSave: saveClipboard(host::options().snapDir, c.text); continue;
+            case Command::Kind::Type: {
+                player.typeQueue.clear();
+                player.typePos = 0;
+                for (size_t i = 0; i < c.text.size();) {
+                    uint8_t ch;
+                    const char32_t u = decodeUtf8(c.text, i);
+                    if (unicodeToCp437(u, ch) && ch != 0) player.typeQueue.push_back({ch, u < 0x20});
+                }
+                continue;
+            }
+            case Command::Kind::Click:
+            case Command::Kind::Press:
+            case Command::Kind::Move:
+            case Command::Kind::Release:
+            case Command::Kind::Wheel:
+                player.failure = offScreen(c);
+                if (!player.failure.empty()) return false;
+                deliverMouse(c);
+                return true;
+            case Command::Kind::Wait:
+                if (c.ticks == 0) continue;
+                // Until the tick count has moved on that many times: a wait ends on a tick, as
+                // the recorded input it plays back came in the tick the count says.
+                player.waitUntil = timer::elapsedMicroseconds() + timer::microsecondsToTicks(c.ticks);
+                player.pending = Pending::Wait;
+                return false;
+            case Command::Kind::Snap: snap(host::options().snapDir, c.text); continue;
+            case Command::Kind::Clip: host::setClipboardText(c.text); continue;
+            case Command::Kind::ClipSave: saveClipboard(host::options().snapDir, c.text); continue;
         }
     }
 }

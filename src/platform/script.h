@@ -51,15 +51,15 @@ bool parseKeyName(const std::string& name, KeyName& out);
 struct Command {
     enum class Kind { Key, Type, Click, Press, Move, Release, Wheel, Wait, Snap, Clip, ClipSave };
     Kind kind = Kind::Wait;
-    KeyName key;              // Key
-    std::string text;         // Type, Clip: the text (UTF-8); Snap, ClipSave: the name
-    bool pixel = false;       // mouse: x and y are pixels, not a cell
-    int x = 0, y = 0;         // mouse: column and row, or pixel x and y
-    uint16_t button = 1;      // mouse: MouseButtons bit (left 1, right 2, middle 4)
-    bool doubleClick = false; // Click
+    KeyName key;                 // Key
+    std::string text;            // Type, Clip: the text (UTF-8); Snap, ClipSave: the name
+    bool pixel = false;          // mouse: x and y are pixels, not a cell
+    int x = 0, y = 0;            // mouse: column and row, or pixel x and y
+    uint16_t button = 1;         // mouse: MouseButtons bit (left 1, right 2, middle 4)
+    bool doubleClick = false;    // Click
     int wheelX = 0, wheelY = 0;  // Wheel: notches, right and down positive
-    uint32_t ticks = 0;       // Wait
-    int line = 0;             // line number in the script
+    uint32_t ticks = 0;          // Wait
+    int line = 0;                // line number in the script
 };
 
 // Parses a whole script. False with "line N: ..." in error at the first bad line.

@@ -79,12 +79,18 @@ uint8_t shiftFromModifiers(long param) {
 bool keyForByte(uint8_t c, PcKey& key, uint8_t& shift) {
     shift = 0;
     switch (c) {
-    case 0x00: key = PcKey{0x03, false}; shift = Shift::Ctrl; return true;  // Ctrl+Space, Ctrl+2
-    case 0x08:  // some terminals send ^H for Backspace
-    case 0x7F: key = BackspaceKey; return true;
-    case 0x0A: key = PcKey{0x24, false}; shift = Shift::Ctrl; return true;  // Ctrl+J
-    case 0x1B: key = EscKey; return true;
-    default: return kb::keyForCharacter(c, key, shift);
+        case 0x00:
+            key = PcKey{0x03, false};
+            shift = Shift::Ctrl;
+            return true;  // Ctrl+Space, Ctrl+2
+        case 0x08:        // some terminals send ^H for Backspace
+        case 0x7F: key = BackspaceKey; return true;
+        case 0x0A:
+            key = PcKey{0x24, false};
+            shift = Shift::Ctrl;
+            return true;  // Ctrl+J
+        case 0x1B: key = EscKey; return true;
+        default: return kb::keyForCharacter(c, key, shift);
     }
 }
 
@@ -96,58 +102,73 @@ bool keyForFunctionalCode(long code, PcKey& key, uint8_t& shift) {
         return true;
     }
     switch (code) {
-    case 57409: key = KeypadPeriod; shift |= Shift::NumLock; return true;
-    case 57410: key = KeypadSlash; return true;
-    case 57411: key = KeypadStar; return true;
-    case 57412: key = KeypadMinus; return true;
-    case 57413: key = KeypadPlus; return true;
-    case 57414: key = KeypadEnter; return true;
-    case 57417: key = PcKey{0x4B, false}; return true;  // the keypad's cursor keys
-    case 57418: key = PcKey{0x4D, false}; return true;
-    case 57419: key = PcKey{0x48, false}; return true;
-    case 57420: key = PcKey{0x50, false}; return true;
-    case 57421: key = PcKey{0x49, false}; return true;
-    case 57422: key = PcKey{0x51, false}; return true;
-    case 57423: key = PcKey{0x47, false}; return true;
-    case 57424: key = PcKey{0x4F, false}; return true;
-    case 57425: key = PcKey{0x52, false}; return true;
-    case 57426: key = PcKey{0x53, false}; return true;
-    case 57427: key = KeypadCentre; return true;
-    default: return false;  // modifier and lock keys, media keys, F13 and above
+        case 57409:
+            key = KeypadPeriod;
+            shift |= Shift::NumLock;
+            return true;
+        case 57410: key = KeypadSlash; return true;
+        case 57411: key = KeypadStar; return true;
+        case 57412: key = KeypadMinus; return true;
+        case 57413: key = KeypadPlus; return true;
+        case 57414: key = KeypadEnter; return true;
+        case 57417: key = PcKey{0x4B, false}; return true;  // the keypad's cursor keys
+        case 57418: key = PcKey{0x4D, false}; return true;
+        case 57419: key = PcKey{0x48, false}; return true;
+        case 57420: key = PcKey{0x50, false}; return true;
+        case 57421: key = PcKey{0x49, false}; return true;
+        case 57422: key = PcKey{0x51, false}; return true;
+        case 57423: key = PcKey{0x47, false}; return true;
+        case 57424: key = PcKey{0x4F, false}; return true;
+        case 57425: key = PcKey{0x52, false}; return true;
+        case 57426: key = PcKey{0x53, false}; return true;
+        case 57427: key = KeypadCentre; return true;
+        default: return false;  // modifier and lock keys, media keys, F13 and above
     }
 }
 
 // The cursor keys of CSI and SS3 by their final byte.
 bool keyForCursorFinal(char f, PcKey& key) {
     switch (f) {
-    case 'A': key = UpKey; return true;
-    case 'B': key = DownKey; return true;
-    case 'C': key = RightKey; return true;
-    case 'D': key = LeftKey; return true;
-    case 'H': key = HomeKey; return true;
-    case 'F': key = EndKey; return true;
-    case 'E': case 'G': key = KeypadCentre; return true;  // Begin: xterm's E, the Linux console's G
-    case 'P': key = functionKey(1); return true;
-    case 'Q': key = functionKey(2); return true;
-    case 'R': key = functionKey(3); return true;
-    case 'S': key = functionKey(4); return true;
-    default: return false;
+        case 'A': key = UpKey; return true;
+        case 'B': key = DownKey; return true;
+        case 'C': key = RightKey; return true;
+        case 'D': key = LeftKey; return true;
+        case 'H': key = HomeKey; return true;
+        case 'F': key = EndKey; return true;
+        case 'E':
+        case 'G': key = KeypadCentre; return true;  // Begin: xterm's E, the Linux console's G
+        case 'P': key = functionKey(1); return true;
+        case 'Q': key = functionKey(2); return true;
+        case 'R': key = functionKey(3); return true;
+        case 'S': key = functionKey(4); return true;
+        default: return false;
     }
 }
 
 // The VT220 numbered keys (CSI n~).
 bool keyForNumber(long n, bool rxvt, PcKey& key, uint8_t& shift) {
     switch (n) {
-    case 1: case 7: key = HomeKey; return true;  // Find (VT220), Home (rxvt)
-    case 2: key = InsKey; return true;
-    case 3: key = DelKey; return true;
-    case 4: case 8: key = EndKey; return true;  // Select (VT220), End (rxvt)
-    case 5: key = PgUpKey; return true;
-    case 6: key = PgDnKey; return true;
-    case 11: case 12: case 13: case 14: case 15: key = functionKey(int(n - 10)); return true;
-    case 17: case 18: case 19: case 20: case 21: key = functionKey(int(n - 11)); return true;
-    case 23: case 24: key = functionKey(int(n - 12)); return true;
-    default: break;
+        case 1:
+        case 7: key = HomeKey; return true;  // Find (VT220), Home (rxvt)
+        case 2: key = InsKey; return true;
+        case 3: key = DelKey; return true;
+        case 4:
+        case 8: key = EndKey; return true;  // Select (VT220), End (rxvt)
+        case 5: key = PgUpKey; return true;
+        case 6: key = PgDnKey; return true;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: key = functionKey(int(n - 10)); return true;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: key = functionKey(int(n - 11)); return true;
+        case 23:
+        case 24: key = functionKey(int(n - 12)); return true;
+        default: break;
     }
     // F13-F20: the shifted function keys, counted from Shift+F1, or on rxvt from Shift+F3.
     static const long shifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
@@ -165,11 +186,12 @@ bool keyForNumber(long n, bool rxvt, PcKey& key, uint8_t& shift) {
 // types it. base is the key's code in the US layout when the terminal says so.
 bool keyForCodepoint(long code, PcKey& key, uint8_t& shift) {
     switch (code) {
-    case 27: key = EscKey; return true;
-    case 13: key = EnterKey; return true;
-    case 9: key = TabKey; return true;
-    case 8: case 127: key = BackspaceKey; return true;
-    default: break;
+        case 27: key = EscKey; return true;
+        case 13: key = EnterKey; return true;
+        case 9: key = TabKey; return true;
+        case 8:
+        case 127: key = BackspaceKey; return true;
+        default: break;
     }
     if (code >= 0x20 && code < 0x7F) {
         uint8_t s = 0;
@@ -187,7 +209,8 @@ bool typedCharacter(char32_t u, InputEvent& e) {
     if (u < 0x20 || u == 0x7F || !unicodeToCp437(u, c)) return false;
     PcKey key{0, false};
     uint8_t shift = 0;
-    if (c >= 0x20 && c < 0x7F && kb::keyForCharacter(c, key, shift)) e = keyEvent(key, shift);
+    if (c >= 0x20 && c < 0x7F && kb::keyForCharacter(c, key, shift))
+        e = keyEvent(key, shift);
     else {
         e = InputEvent{};
         e.code = c;
@@ -428,23 +451,38 @@ InputParser::Step InputParser::parseSs3(size_t& pos, bool final, std::vector<Inp
         return Step::Done;
     }
     switch (f) {
-    case 'a': key = UpKey; shift |= Shift::Ctrl; break;  // rxvt's Ctrl+cursor keys
-    case 'b': key = DownKey; shift |= Shift::Ctrl; break;
-    case 'c': key = RightKey; shift |= Shift::Ctrl; break;
-    case 'd': key = LeftKey; shift |= Shift::Ctrl; break;
-    case 'M': key = KeypadEnter; break;  // the application keypad
-    case 'j': key = KeypadStar; break;
-    case 'k': key = KeypadPlus; break;
-    case 'm': key = KeypadMinus; break;
-    case 'o': key = KeypadSlash; break;
-    case 'n': key = KeypadPeriod; shift |= Shift::NumLock; break;
-    default:
-        if (f >= 'p' && f <= 'y') {
-            key = keypadDigit(f - 'p');
+        case 'a':
+            key = UpKey;
+            shift |= Shift::Ctrl;
+            break;  // rxvt's Ctrl+cursor keys
+        case 'b':
+            key = DownKey;
+            shift |= Shift::Ctrl;
+            break;
+        case 'c':
+            key = RightKey;
+            shift |= Shift::Ctrl;
+            break;
+        case 'd':
+            key = LeftKey;
+            shift |= Shift::Ctrl;
+            break;
+        case 'M': key = KeypadEnter; break;  // the application keypad
+        case 'j': key = KeypadStar; break;
+        case 'k': key = KeypadPlus; break;
+        case 'm': key = KeypadMinus; break;
+        case 'o': key = KeypadSlash; break;
+        case 'n':
+            key = KeypadPeriod;
             shift |= Shift::NumLock;
             break;
-        }
-        return Step::Done;  // unknown
+        default:
+            if (f >= 'p' && f <= 'y') {
+                key = keypadDigit(f - 'p');
+                shift |= Shift::NumLock;
+                break;
+            }
+            return Step::Done;  // unknown
     }
     out.push_back(keyEvent(key, shift));
     return Step::Done;
@@ -497,41 +535,43 @@ void csiKey(char f, const Params& params, bool rxvtFunctionKeys, std::vector<Inp
     uint8_t shift = shiftFromModifiers(params.get(1));
     PcKey key;
     switch (f) {
-    case '~':
-        if (p0 == 27) {  // modifyOtherKeys: CSI 27 ; modifiers ; code ~
-            codepointKey(params.get(2), shift, out);
+        case '~':
+            if (p0 == 27) {  // modifyOtherKeys: CSI 27 ; modifiers ; code ~
+                codepointKey(params.get(2), shift, out);
+                return;
+            }
+            if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
+            return;
+        case '^':  // rxvt: Ctrl, Shift, Ctrl+Shift with the numbered keys
+        case '$':
+        case '@':
+            shift = f == '^' ? Shift::Ctrl : f == '$' ? Shift::LeftShift : uint8_t(Shift::Ctrl | Shift::LeftShift);
+            if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
+            return;
+        case 'Z': out.push_back(keyEvent(TabKey, uint8_t(shift | Shift::LeftShift))); return;
+        case 'a': out.push_back(keyEvent(UpKey, Shift::LeftShift)); return;  // rxvt's Shift+cursor keys
+        case 'b': out.push_back(keyEvent(DownKey, Shift::LeftShift)); return;
+        case 'c': out.push_back(keyEvent(RightKey, Shift::LeftShift)); return;
+        case 'd': out.push_back(keyEvent(LeftKey, Shift::LeftShift)); return;
+        case 'u': {
+            // kitty: CSI code[:shifted[:base]] ; modifiers[:event] ; text u. A release (event 3)
+            // gives nothing; with Ctrl or Alt the key of the US layout counts (base).
+            shift = shiftFromModifiers(params.get(1, 0, 1));
+            long code = p0;
+            const long shifted = params.get(0, 1), base = params.get(0, 2);
+            if ((shift & (Shift::Ctrl | Shift::Alt)) && base > 0)
+                code = base;
+            else if ((shift & Shift::AnyShift) && shifted > 0)
+                code = shifted;
+            codepointKey(code, shift, out);
             return;
         }
-        if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
-        return;
-    case '^':  // rxvt: Ctrl, Shift, Ctrl+Shift with the numbered keys
-    case '$':
-    case '@':
-        shift = f == '^' ? Shift::Ctrl : f == '$' ? Shift::LeftShift : uint8_t(Shift::Ctrl | Shift::LeftShift);
-        if (keyForNumber(p0, rxvtFunctionKeys, key, shift)) out.push_back(keyEvent(key, shift));
-        return;
-    case 'Z': out.push_back(keyEvent(TabKey, uint8_t(shift | Shift::LeftShift))); return;
-    case 'a': out.push_back(keyEvent(UpKey, Shift::LeftShift)); return;  // rxvt's Shift+cursor keys
-    case 'b': out.push_back(keyEvent(DownKey, Shift::LeftShift)); return;
-    case 'c': out.push_back(keyEvent(RightKey, Shift::LeftShift)); return;
-    case 'd': out.push_back(keyEvent(LeftKey, Shift::LeftShift)); return;
-    case 'u': {
-        // kitty: CSI code[:shifted[:base]] ; modifiers[:event] ; text u. A release (event 3)
-        // gives nothing; with Ctrl or Alt the key of the US layout counts (base).
-        shift = shiftFromModifiers(params.get(1, 0, 1));
-        long code = p0;
-        const long shifted = params.get(0, 1), base = params.get(0, 2);
-        if ((shift & (Shift::Ctrl | Shift::Alt)) && base > 0) code = base;
-        else if ((shift & Shift::AnyShift) && shifted > 0) code = shifted;
-        codepointKey(code, shift, out);
-        return;
-    }
-    case 'R':
-        if (p0 > 1) return;  // a cursor position report
-        [[fallthrough]];
-    default:
-        if (keyForCursorFinal(f, key)) out.push_back(keyEvent(key, shift));
-        return;  // focus reports (I, O) and everything else: nothing
+        case 'R':
+            if (p0 > 1) return;  // a cursor position report
+            [[fallthrough]];
+        default:
+            if (keyForCursorFinal(f, key)) out.push_back(keyEvent(key, shift));
+            return;  // focus reports (I, O) and everything else: nothing
     }
 }
 
@@ -589,7 +629,7 @@ InputParser::Step InputParser::parseCsi(size_t& pos, bool final, std::vector<Inp
     if (privateMark || intermediates) return Step::Done;  // replies and the like: not input
 
     if (params.get(1, 1) == 3) return Step::Done;  // kitty: a key's release
-    if (f == '~' && params.get(0) == 200) {  // a paste begins
+    if (f == '~' && params.get(0) == 200) {        // a paste begins
         inPaste_ = true;
         paste_.clear();
         return Step::Done;
@@ -616,8 +656,10 @@ void InputParser::mouseReport(int b, bool release, int column, int row, std::vec
     } else if (b & 32) {
         // Motion reports the button held (3: none), which also mends a lost release.
         e.action = InputEvent::MouseAction::Move;
-        if (number == 3) buttons_ = 0;
-        else buttons_ |= bits[number];
+        if (number == 3)
+            buttons_ = 0;
+        else
+            buttons_ |= bits[number];
     } else if (release) {
         e.action = InputEvent::MouseAction::Release;
         e.button = number == 3 ? buttons_ : bits[number];  // X10 does not say which one

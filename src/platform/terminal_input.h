@@ -92,10 +92,10 @@ private:
     void mouseReport(int b, bool release, int column, int row, std::vector<InputEvent>& out);
 
     Options options_;
-    std::string buffer_;      // bytes not yet turned into events
-    bool inPaste_ = false;    // between CSI 200~ and CSI 201~
-    std::string paste_;       // the paste so far
-    uint16_t buttons_ = 0;    // mouse buttons held
+    std::string buffer_;    // bytes not yet turned into events
+    bool inPaste_ = false;  // between CSI 200~ and CSI 201~
+    std::string paste_;     // the paste so far
+    uint16_t buttons_ = 0;  // mouse buttons held
 };
 
 }  // namespace platform::terminal

@@ -74,9 +74,9 @@ void OutputEncoder::invalidate() {
 uint32_t OutputEncoder::colourSent(uint32_t rgb) const {
     rgb &= 0xFFFFFF;
     switch (options_.depth) {
-    case ColorDepth::TrueColor: return rgb;
-    case ColorDepth::Colors256: return nearest256(rgb);
-    case ColorDepth::Ansi16: break;
+        case ColorDepth::TrueColor: return rgb;
+        case ColorDepth::Colors256: return nearest256(rgb);
+        case ColorDepth::Ansi16: break;
     }
     return nearestAnsi16(rgb);
 }
@@ -87,21 +87,21 @@ void OutputEncoder::writeColours(std::string& out, const Shown& cell) {
     out += "\x1b[";
     auto colour = [&](uint32_t value, bool background) {
         switch (options_.depth) {
-        case ColorDepth::TrueColor:
-            out += background ? "48;2;" : "38;2;";
-            appendNumber(out, value >> 16 & 0xFF);
-            out += ';';
-            appendNumber(out, value >> 8 & 0xFF);
-            out += ';';
-            appendNumber(out, value & 0xFF);
-            break;
-        case ColorDepth::Colors256:
-            out += background ? "48;5;" : "38;5;";
-            appendNumber(out, value);
-            break;
-        case ColorDepth::Ansi16:
-            appendNumber(out, (background ? 40 : 30) + (value < 8 ? long(value) : long(value) - 8 + 60));
-            break;
+            case ColorDepth::TrueColor:
+                out += background ? "48;2;" : "38;2;";
+                appendNumber(out, value >> 16 & 0xFF);
+                out += ';';
+                appendNumber(out, value >> 8 & 0xFF);
+                out += ';';
+                appendNumber(out, value & 0xFF);
+                break;
+            case ColorDepth::Colors256:
+                out += background ? "48;5;" : "38;5;";
+                appendNumber(out, value);
+                break;
+            case ColorDepth::Ansi16:
+                appendNumber(out, (background ? 40 : 30) + (value < 8 ? long(value) : long(value) - 8 + 60));
+                break;
         }
     };
     if (fg) colour(cell.foreground, false);
@@ -158,12 +158,16 @@ void OutputEncoder::shorterMove(const std::vector<Shown>& next, int column, int 
     const int down = row - row_;
     const char vertical = down > 0 ? 'B' : 'A';
     if (column == 0) {
-        if (down == 0) consider("\r");
-        else if (down == 1) consider("\r\n");
-        else consider("\r" + relativeMove(std::abs(down), vertical));
+        if (down == 0)
+            consider("\r");
+        else if (down == 1)
+            consider("\r\n");
+        else
+            consider("\r" + relativeMove(std::abs(down), vertical));
     }
     if (column_ < 0) return;
-    if (down == 0 && column != column_) consider(relativeMove(std::abs(column - column_), column > column_ ? 'C' : 'D'));
+    if (down == 0 && column != column_)
+        consider(relativeMove(std::abs(column - column_), column > column_ ? 'C' : 'D'));
     if (column == column_ && down != 0) consider(relativeMove(std::abs(down), vertical));
     if (down == 0 && column > column_ && column - column_ <= 4) {
         std::string rewrite;
@@ -195,9 +199,7 @@ std::string OutputEncoder::encode(const Frame& frame) {
     std::vector<Shown> next(frame.cells.size());
     for (size_t i = 0; i < next.size(); ++i) {
         const Cell& cell = frame.cells[i];
-        const char32_t u = cell.glyph       ? char32_t(cell.glyph)
-                           : cell.character ? cp437ToUnicode(cell.character)
-                                            : U' ';
+        const char32_t u = cell.glyph ? char32_t(cell.glyph) : cell.character ? cp437ToUnicode(cell.character) : U' ';
         next[i] = Shown{u, colours[cell.foreground & 15], colours[cell.background & 15]};
     }
 

@@ -21,7 +21,7 @@ struct Cell {
     uint8_t character = ' ';  // code page 437
     uint8_t foreground = 7;   // colour numbers 0-15
     uint8_t background = 0;
-    char16_t glyph = 0;       // a Unicode character shown instead (braille), 0: none
+    char16_t glyph = 0;  // a Unicode character shown instead (braille), 0: none
     bool operator==(const Cell&) const = default;
 };
 

@@ -20,13 +20,13 @@ constexpr uint32_t MaxHookCallsPerPoll = 64;
 // The clock, the BIOS tick count and the hook chain.
 struct TimerState {
     bool useVirtual = false;
-    int64_t startDay = 0;          // days since 1970-01-01 of the starting moment
-    uint64_t startMicrosOfDay = 0; // time of day of the starting moment
+    int64_t startDay = 0;           // days since 1970-01-01 of the starting moment
+    uint64_t startMicrosOfDay = 0;  // time of day of the starting moment
     uint64_t virtualElapsed = 0;
     std::chrono::steady_clock::time_point hostStart = std::chrono::steady_clock::now();
 
-    uint32_t biosTicks = 0;        // the count as of the last raiseTicks
-    uint64_t raisedAbsolute = 0;   // ticks since the start day's midnight already raised
+    uint32_t biosTicks = 0;       // the count as of the last raiseTicks
+    uint64_t raisedAbsolute = 0;  // ticks since the start day's midnight already raised
 
     TimerHook* chainHead = nullptr;
 };
@@ -160,7 +160,8 @@ bool startClockFromEnvironment(bool virtualClock) {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    m = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
+    m = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+         local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
     startClock(m, virtualClock);
     return !(now && *now);
 }
@@ -183,8 +184,9 @@ uint64_t microsecondsToNextTick() {
     // The first moment whose tick count is next (rounded up); the count stays at the
     // day's last value until midnight.
     const uint64_t denominator = uint64_t(TickDenominator) * 1000000ull;
-    const uint64_t at =
-        next >= TicksPerDay ? MicrosPerDay : std::min((next * denominator + TickNumerator - 1) / TickNumerator, MicrosPerDay);
+    const uint64_t at = next >= TicksPerDay
+                            ? MicrosPerDay
+                            : std::min((next * denominator + TickNumerator - 1) / TickNumerator, MicrosPerDay);
     return at > micros ? at - micros : 1;
 }
 
@@ -195,8 +197,8 @@ uint64_t microsecondsToTicks(uint32_t n) {
     // The first moment whose count is the target's (rounded up): its day, then the tick
     // within the day (the day's last count lasts until midnight).
     const uint64_t denominator = uint64_t(TickDenominator) * 1000000ull;
-    const uint64_t at = target / TicksPerDay * MicrosPerDay +
-                        (target % TicksPerDay * denominator + TickNumerator - 1) / TickNumerator;
+    const uint64_t at =
+        target / TicksPerDay * MicrosPerDay + (target % TicksPerDay * denominator + TickNumerator - 1) / TickNumerator;
     return at > micros ? at - micros : 1;
 }
 

@@ -53,9 +53,9 @@ constexpr unsigned PacingIntervalMs = 10;
 // chain, does nothing more: the tick count is kept by the clock).
 struct TimerHook {
     void (*handler)(TimerHook& self) = nullptr;
-    void* context = nullptr;         // free for the owner
-    TimerHook* previous = nullptr;   // set by installHook
-    bool installed = false;          // set by installHook, cleared by removeHook
+    void* context = nullptr;        // free for the owner
+    TimerHook* previous = nullptr;  // set by installHook
+    bool installed = false;         // set by installHook, cleared by removeHook
 };
 // Puts the hook in front of the chain (installing an installed hook does nothing).
 void installHook(TimerHook& hook);

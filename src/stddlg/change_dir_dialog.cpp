@@ -60,15 +60,12 @@ void ChangeDirDialog::handleEvent(Event& e) {
     if (e.what != EventKind::CommandEvent) return;
     std::string d;
     switch (e.message.command) {
-        case Command::Revert:
-            d = dos::currentDirectory();
-            break;
+        case Command::Revert: d = dos::currentDirectory(); break;
         case Command::ChangeDir:
             d = dirList->focusedPath();
             if (d != drivesText && (d.empty() || !driveValid(d[0]))) return;
             break;
-        default:
-            return;
+        default: return;
     }
     d = withoutTrailingBackslash(d);
     dirList->newDirectory(d);

@@ -15,7 +15,7 @@ class DirectoryTree;
 class InputLine;
 
 namespace ChangeDirOption {
-constexpr uint16_t NoLoadDir = 0x0001;   // do not fill the dialog when it is built
+constexpr uint16_t NoLoadDir = 0x0001;  // do not fill the dialog when it is built
 constexpr uint16_t HelpButton = 0x0002;
 }  // namespace ChangeDirOption
 

@@ -100,7 +100,8 @@ ColorDialog* makeColorDialog() {
                    colorGroup("Dialogs/Calc", dialogColorItems(2),
                               colorGroup("Editor/Puzzle", windowColorItems(0),
                                          colorGroup("Ascii table", windowColorItems(2),
-                                                    colorGroup("Calendar", windowColorItems(1, colorItem("Current day", 22))))))));
+                                                    colorGroup("Calendar",
+                                                               windowColorItems(1, colorItem("Current day", 22))))))));
     auto* d = new ColorDialog(nullptr, g);
     d->helpContext = 34;
     return d;

@@ -72,13 +72,13 @@ ColorItem* menuColorItems(ColorItem* next) {
 ColorItem* dialogColorItems(uint16_t dialogPalette, ColorItem* next) {
     static constexpr int offsets[] = {64, 96, 32};
     const int o = offsets[dialogPalette < 3 ? dialogPalette : 2];
-    return chain({{"Frame/background", 1},  {"Frame icons", 2},       {"Scroll bar page", 3},  {"Scroll bar icons", 4},
-                  {"Static text", 5},       {"Label normal", 6},      {"Label selected", 7},   {"Label shortcut", 8},
-                  {"Button normal", 9},     {"Button default", 10},   {"Button selected", 11}, {"Button disabled", 12},
-                  {"Button shortcut", 13},  {"Button shadow", 14},    {"Cluster normal", 15},  {"Cluster selected", 16},
-                  {"Cluster shortcut", 17}, {"Input normal", 18},     {"Input selected", 19},  {"Input arrow", 20},
-                  {"History button", 21},   {"History sides", 22},    {"History bar page", 23}, {"History bar icons", 24},
-                  {"List normal", 25},      {"List focused", 26},     {"List selected", 27},   {"List divider", 28},
+    return chain({{"Frame/background", 1},  {"Frame icons", 2},     {"Scroll bar page", 3},   {"Scroll bar icons", 4},
+                  {"Static text", 5},       {"Label normal", 6},    {"Label selected", 7},    {"Label shortcut", 8},
+                  {"Button normal", 9},     {"Button default", 10}, {"Button selected", 11},  {"Button disabled", 12},
+                  {"Button shortcut", 13},  {"Button shadow", 14},  {"Cluster normal", 15},   {"Cluster selected", 16},
+                  {"Cluster shortcut", 17}, {"Input normal", 18},   {"Input selected", 19},   {"Input arrow", 20},
+                  {"History button", 21},   {"History sides", 22},  {"History bar page", 23}, {"History bar icons", 24},
+                  {"List normal", 25},      {"List focused", 26},   {"List selected", 27},    {"List divider", 28},
                   {"Information pane", 29}},
                  o, next);
 }

@@ -79,12 +79,14 @@ void ColorItemList::focusItem(int16_t item) {
     message(owner, EventKind::BroadcastEvent, Command::SaveColorIndex, smallInfo(item));
     const ColorItem* p = items;
     for (int i = 0; p != nullptr && i < item; ++i) p = p->next;
-    if (p != nullptr && item >= 0) message(owner, EventKind::BroadcastEvent, Command::NewColorIndex, smallInfo(p->index));
+    if (p != nullptr && item >= 0)
+        message(owner, EventKind::BroadcastEvent, Command::NewColorIndex, smallInfo(p->index));
 }
 
 void ColorItemList::handleEvent(Event& e) {
     ListPane::handleEvent(e);
-    if (e.what == EventKind::BroadcastEvent && e.message.command == Command::NewColorItem && e.message.infoPtr != nullptr) {
+    if (e.what == EventKind::BroadcastEvent && e.message.command == Command::NewColorItem &&
+        e.message.infoPtr != nullptr) {
         const auto* g = static_cast<const ColorGroup*>(e.message.infoPtr);
         items = g->items;
         setRange(static_cast<int16_t>(countItems(items)));

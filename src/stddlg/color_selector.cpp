@@ -46,9 +46,10 @@ void ColorSelector::draw() {
 }
 
 void ColorSelector::colorChanged() {
-    message(owner, EventKind::BroadcastEvent,
-            selType == ColorSelectorKind::Foreground ? Command::ColorForegroundChanged : Command::ColorBackgroundChanged,
-            smallInfo(color));
+    message(
+        owner, EventKind::BroadcastEvent,
+        selType == ColorSelectorKind::Foreground ? Command::ColorForegroundChanged : Command::ColorBackgroundChanged,
+        smallInfo(color));
 }
 
 void ColorSelector::handleEvent(Event& e) {
@@ -98,7 +99,8 @@ void ColorSelector::handleEvent(Event& e) {
         clearEvent(e);
     } else if (e.what == EventKind::BroadcastEvent && e.message.command == Command::ColorSet) {
         const uint8_t attr = static_cast<uint8_t>(e.message.infoWord());
-        color = selType == ColorSelectorKind::Background ? static_cast<uint8_t>(attr >> 4) : static_cast<uint8_t>(attr & 0x0F);
+        color = selType == ColorSelectorKind::Background ? static_cast<uint8_t>(attr >> 4)
+                                                         : static_cast<uint8_t>(attr & 0x0F);
         repaint();
     }
 }
@@ -123,7 +125,8 @@ void ColorDisplay::draw() {
     DrawBuffer b;
     fillCells(b, ' ', attr, static_cast<size_t>(width));
     if (!t.empty())
-        for (int x = 0; x < width; x += static_cast<int>(t.size())) putText(std::span(b).subspan(static_cast<size_t>(x)), t, attr);
+        for (int x = 0; x < width; x += static_cast<int>(t.size()))
+            putText(std::span(b).subspan(static_cast<size_t>(x)), t, attr);
     writeLine(0, 0, width, size.y, b.data());
 }
 

@@ -33,8 +33,8 @@ private:
 
 class ColorDisplay : public View {
 public:
-    uint8_t* color = nullptr;     // the palette byte being edited
-    OwnedString text = nullptr;   // the sample text, never empty
+    uint8_t* color = nullptr;    // the palette byte being edited
+    OwnedString text = nullptr;  // the sample text, never empty
 
     ColorDisplay(const Rect& bounds, std::string_view aText);
     ~ColorDisplay() override;

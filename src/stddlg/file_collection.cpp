@@ -31,9 +31,7 @@ void SearchRecord::setName(std::string_view s) {
     std::memcpy(name + 1, s.data(), n);
 }
 
-void copyRecord(SearchRecord& to, const SearchRecord& from) {
-    std::memcpy(&to, &from, recordSize(from));
-}
+void copyRecord(SearchRecord& to, const SearchRecord& from) { std::memcpy(&to, &from, recordSize(from)); }
 
 SearchRecord* newSearchRecord(uint8_t attr, uint32_t time, uint64_t size, std::string_view name) {
     const size_t n = std::min<size_t>(name.size(), 255);

@@ -18,9 +18,9 @@ namespace ks {
 // Names are kept whole (up to 255 characters). A record in a FileCollection is
 // allocated only as long as its name needs (recordSize); a full-sized one can hold any.
 struct [[gnu::packed]] SearchRecord {
-    uint8_t attr = 0;    // 0x01 read-only, 0x10 directory, 0x20 archive
-    uint32_t time = 0;   // packed date (high half) and time (low half)
-    uint64_t size = 0;   // file size in bytes (4 GB and more too)
+    uint8_t attr = 0;        // 0x01 read-only, 0x10 directory, 0x20 archive
+    uint32_t time = 0;       // packed date (high half) and time (low half)
+    uint64_t size = 0;       // file size in bytes (4 GB and more too)
     uint8_t name[256] = {};  // length byte and characters
 
     std::string_view nameView() const { return std::string_view(reinterpret_cast<const char*>(name + 1), name[0]); }

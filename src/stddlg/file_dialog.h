@@ -29,8 +29,8 @@ class FileDialog : public Dialog {
 public:
     FileInputLine* fileName = nullptr;
     FileListBox* fileList = nullptr;
-    std::string wildCard;              // the current name pattern
-    OwnedString directory = nullptr;   // the current directory, ending in a backslash
+    std::string wildCard;             // the current name pattern
+    OwnedString directory = nullptr;  // the current directory, ending in a backslash
 
     FileDialog(std::string_view aWildCard, std::string_view aTitle, std::string_view inputName, uint16_t aOptions,
                uint8_t historyId);

@@ -16,8 +16,7 @@ namespace {
 // The information pane entry of the dialog palette.
 constexpr uint8_t infoPanePalette[] = {1, 0x1E};
 
-constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The width of the size column of the line.
 constexpr size_t sizeColumns = 9;

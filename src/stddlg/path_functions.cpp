@@ -45,7 +45,8 @@ bool driveValid(char letter) {
 
 bool isDir(const std::string& s) {
     dos::SearchRec rec;
-    return dos::findFirst(s, dos::Attr::Directory, rec) == dos::DosError::None && (rec.attr & dos::Attr::Directory) != 0;
+    return dos::findFirst(s, dos::Attr::Directory, rec) == dos::DosError::None &&
+           (rec.attr & dos::Attr::Directory) != 0;
 }
 
 bool pathValid(const std::string& path) {

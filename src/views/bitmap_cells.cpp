@@ -14,8 +14,7 @@ void writeBitmapCells(View& view, int col, int row) {
     if (w <= 0 || h <= 0 || col < 0 || row < 0) return;
     DrawBuffer b;
     for (int k = 0; k < h; ++k) {
-        for (int j = 0; j < w; ++j)
-            b[j] = static_cast<Cell>(CellFlag::Graphic + (row + k) * bitmapWidth + col + j);
+        for (int j = 0; j < w; ++j) b[j] = static_cast<Cell>(CellFlag::Graphic + (row + k) * bitmapWidth + col + j);
         view.writeLine(0, k, w, 1, b.data());
     }
 }

@@ -30,7 +30,7 @@ extern View*& modalTopView;
 // `index` (1 for the front-most) once the whole group is loaded.
 struct PendingPeer {
     uint16_t index = 0;
-    void* ref = nullptr;                        // address of the referring pointer
+    void* ref = nullptr;                         // address of the referring pointer
     void (*fill)(void* ref, View* v) = nullptr;  // stores v, or none when v has another type
 };
 using PendingPeers = std::vector<PendingPeer>;

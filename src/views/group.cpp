@@ -91,9 +91,8 @@ int Group::indexOf(const View* v) const {
 }
 
 View* Group::firstMatch(uint16_t stateBits, uint16_t optionBits) const {
-    return findFirst([&](const View* v) {
-        return (v->state & stateBits) == stateBits && (v->options & optionBits) == optionBits;
-    });
+    return findFirst(
+        [&](const View* v) { return (v->state & stateBits) == stateBits && (v->options & optionBits) == optionBits; });
 }
 
 void Group::linkView(View* v, View* target) {
@@ -324,8 +323,8 @@ void Group::handleEvent(Event& e) {
         phase = GroupPhase::Focused;
         if ((e.what & positionalEvents) != 0) {
             const Point where = e.mouse.where;
-            offerEvent(findFirst([&](View* v) { return (v->state & StateFlag::Visible) != 0 && v->containsPoint(where); }),
-                       e);
+            offerEvent(
+                findFirst([&](View* v) { return (v->state & StateFlag::Visible) != 0 && v->containsPoint(where); }), e);
         } else {
             forEach([&](View* v) { offerEvent(v, e); });
         }

@@ -240,12 +240,8 @@ bool ListPane::keyItem(const Event& e, int& newItem) {
     switch (ctrlToCursorKey(e.keyDown.keyCode)) {
         case Key::Up: newItem = focused - 1; return true;
         case Key::Down: newItem = focused + 1; return true;
-        case Key::Right:
-            newItem = focused + size.y;
-            return cols != 1;
-        case Key::Left:
-            newItem = focused - size.y;
-            return cols != 1;
+        case Key::Right: newItem = focused + size.y; return cols != 1;
+        case Key::Left: newItem = focused - size.y; return cols != 1;
         case Key::PgDn: newItem = focused + size.y * cols; return true;
         case Key::PgUp: newItem = focused - size.y * cols; return true;
         case Key::Home: newItem = topItem; return true;

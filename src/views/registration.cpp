@@ -14,12 +14,9 @@ namespace ks {
 namespace {
 
 StreamRegistration viewTypes[] = {
-    viewRegistration<View>(TypeId::View),
-    viewRegistration<Frame>(TypeId::Frame),
-    viewRegistration<ScrollBar>(TypeId::ScrollBar),
-    viewRegistration<ScrollingView>(TypeId::ScrollingView),
-    viewRegistration<ListPane>(TypeId::ListPane),
-    viewRegistration<Group>(TypeId::Group),
+    viewRegistration<View>(TypeId::View),           viewRegistration<Frame>(TypeId::Frame),
+    viewRegistration<ScrollBar>(TypeId::ScrollBar), viewRegistration<ScrollingView>(TypeId::ScrollingView),
+    viewRegistration<ListPane>(TypeId::ListPane),   viewRegistration<Group>(TypeId::Group),
     viewRegistration<Window>(TypeId::Window),
 };
 

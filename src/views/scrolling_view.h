@@ -15,8 +15,8 @@ class ScrollingView : public View {
 public:
     ScrollBar* hScrollBar = nullptr;
     ScrollBar* vScrollBar = nullptr;
-    Point delta;     // the scroll offset
-    Point limit;     // the size of the contents
+    Point delta;  // the scroll offset
+    Point limit;  // the size of the contents
     uint8_t drawLock = 0;
     uint8_t drawFlag = 0;  // a redraw is owed
 

@@ -293,9 +293,7 @@ void View::getEvent(Event& e) {
         e.clear();
 }
 
-uint16_t View::activeHelpContext() {
-    return (state & StateFlag::Dragging) != 0 ? HelpContext::Dragging : helpContext;
-}
+uint16_t View::activeHelpContext() { return (state & StateFlag::Dragging) != 0 ? HelpContext::Dragging : helpContext; }
 
 Palette View::getPalette() const { return nullptr; }
 
@@ -328,18 +326,13 @@ void View::setState(uint16_t bits, bool enable) {
             if ((options & Option::Selectable) != 0) owner->resetCurrent();
             break;
         case StateFlag::CursorVisible:
-        case StateFlag::CursorInsert:
-            drawCursor();
-            break;
-        case StateFlag::Shadow:
-            drawUnderView(true, nullptr);
-            break;
+        case StateFlag::CursorInsert: drawCursor(); break;
+        case StateFlag::Shadow: drawUnderView(true, nullptr); break;
         case StateFlag::Focused:
             updateCursor();
             message(owner, EventKind::BroadcastEvent, enable ? Command::ReceivedFocus : Command::ReleasedFocus, this);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -454,10 +447,18 @@ void View::dragByKeys(Event& e, uint8_t mode, const Rect& limits, Point minSize,
             case Key::Down & 0xFF00: change(0, 1); break;
             case Key::CtrlLeft & 0xFF00: change(-8, 0); break;
             case Key::CtrlRight & 0xFF00: change(8, 0); break;
-            case Key::Home & 0xFF00: if (move) p.x = limits.a.x; break;
-            case Key::End & 0xFF00: if (move) p.x = static_cast<int16_t>(limits.b.x - s.x); break;
-            case Key::PgUp & 0xFF00: if (move) p.y = limits.a.y; break;
-            case Key::PgDn & 0xFF00: if (move) p.y = static_cast<int16_t>(limits.b.y - s.y); break;
+            case Key::Home & 0xFF00:
+                if (move) p.x = limits.a.x;
+                break;
+            case Key::End & 0xFF00:
+                if (move) p.x = static_cast<int16_t>(limits.b.x - s.x);
+                break;
+            case Key::PgUp & 0xFF00:
+                if (move) p.y = limits.a.y;
+                break;
+            case Key::PgDn & 0xFF00:
+                if (move) p.y = static_cast<int16_t>(limits.b.y - s.y);
+                break;
             default: break;
         }
         moveGrow(p, s, limits, minSize, maxSize, mode);

@@ -94,7 +94,7 @@ void Window::sizeLimits(Point& min, Point& max) {
 ScrollBar* Window::standardScrollBar(uint16_t barOptions) {
     const Rect r = getExtent();
     Rect bounds = (barOptions & ScrollBarOption::Vertical) != 0 ? Rect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1)
-                                                              : Rect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+                                                                : Rect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
     auto* bar = new ScrollBar(bounds);
     insert(bar);
     if ((barOptions & ScrollBarOption::HandleKeyboard) != 0) bar->options |= Option::PostProcess;
@@ -125,7 +125,8 @@ void Window::handleEvent(Event& e) {
                 if ((flags & (WindowFlag::Move | WindowFlag::Grow)) != 0 && owner != nullptr) {
                     Point min, max;
                     sizeLimits(min, max);
-                    dragView(e, dragMode | (flags & (WindowFlag::Move | WindowFlag::Grow)), owner->getExtent(), min, max);
+                    dragView(e, dragMode | (flags & (WindowFlag::Move | WindowFlag::Grow)), owner->getExtent(), min,
+                             max);
                     clearEvent(e);
                 }
                 break;
@@ -147,8 +148,7 @@ void Window::handleEvent(Event& e) {
                     clearEvent(e);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     } else if (e.what == EventKind::KeyDown) {
         if (e.keyDown.keyCode == Key::Tab) {

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     const uint32_t redMask = be32(b, 56), greenMask = be32(b, 60), blueMask = be32(b, 64);
     const uint32_t ncolors = be32(b, 76);
     if (version != 7 || (bitsPerPixel != 32 && bitsPerPixel != 24)) {
-        std::fprintf(stderr, "%s: only 24- and 32-bit XWD version 7 is read (version %u, %u bits)\n", argv[1],
-                     version, bitsPerPixel);
+        std::fprintf(stderr, "%s: only 24- and 32-bit XWD version 7 is read (version %u, %u bits)\n", argv[1], version,
+                     bitsPerPixel);
         return 2;
     }
     const size_t data = size_t(headerSize) + size_t(ncolors) * 12;

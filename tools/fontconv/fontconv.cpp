@@ -20,7 +20,7 @@ namespace {
 struct PsfFont {
     int height = 0;
     int count = 0;
-    std::vector<uint8_t> glyphs;                // count * height bytes
+    std::vector<uint8_t> glyphs;                 // count * height bytes
     std::vector<std::vector<uint32_t>> unicode;  // per glyph, empty without a table
 };
 
@@ -80,21 +80,34 @@ bool parsePsf(const std::vector<uint8_t>& d, PsfFont& font, std::string& error) 
                 uint32_t u = d[p] | d[p + 1] << 8;
                 p += 2;
                 if (u == 0xFFFF) break;
-                if (u == 0xFFFE) inSequence = true;
-                else if (!inSequence) font.unicode[g].push_back(u);
+                if (u == 0xFFFE)
+                    inSequence = true;
+                else if (!inSequence)
+                    font.unicode[g].push_back(u);
             }
         } else {
             while (p < d.size()) {
                 uint8_t b = d[p];
-                if (b == 0xFF) { ++p; break; }
-                if (b == 0xFE) { ++p; inSequence = true; continue; }
+                if (b == 0xFF) {
+                    ++p;
+                    break;
+                }
+                if (b == 0xFE) {
+                    ++p;
+                    inSequence = true;
+                    continue;
+                }
                 // one UTF-8 character
                 uint32_t u;
                 int extra;
-                if (b < 0x80) u = b, extra = 0;
-                else if ((b & 0xE0) == 0xC0) u = b & 0x1F, extra = 1;
-                else if ((b & 0xF0) == 0xE0) u = b & 0x0F, extra = 2;
-                else u = b & 0x07, extra = 3;
+                if (b < 0x80)
+                    u = b, extra = 0;
+                else if ((b & 0xE0) == 0xC0)
+                    u = b & 0x1F, extra = 1;
+                else if ((b & 0xF0) == 0xE0)
+                    u = b & 0x0F, extra = 2;
+                else
+                    u = b & 0x07, extra = 3;
                 ++p;
                 for (int i = 0; i < extra && p < d.size(); ++i) u = u << 6 | (d[p++] & 0x3F);
                 if (!inSequence) font.unicode[g].push_back(u);
@@ -123,8 +136,8 @@ int glyphFor(const PsfFont& font, uint32_t codePoint) {
 }
 
 // The 256 code page 437 glyphs of one size.
-bool buildTable(const std::string& dir, const std::string& base, const std::string& patchFrom,
-                int height, std::vector<uint8_t>& table, std::string& error) {
+bool buildTable(const std::string& dir, const std::string& base, const std::string& patchFrom, int height,
+                std::vector<uint8_t>& table, std::string& error) {
     PsfFont font;
     if (!loadFont(dir, base, font, error)) return false;
     if (font.height != height || font.count < 256) {
@@ -139,8 +152,10 @@ bool buildTable(const std::string& dir, const std::string& base, const std::stri
         error = patchFrom + ": expected " + std::to_string(height) + " rows";
         return false;
     }
-    const struct { uint8_t code; uint32_t unicode; } patches[] = {
-        {0x9B, 0x00A2}, {0x9D, 0x00A5}, {0xAF, 0x00BB}};
+    const struct {
+        uint8_t code;
+        uint32_t unicode;
+    } patches[] = {{0x9B, 0x00A2}, {0x9D, 0x00A5}, {0xAF, 0x00BB}};
     for (auto p : patches) {
         int g = glyphFor(uni, p.unicode);
         if (g < 0) {

@@ -27,16 +27,16 @@ struct FontFile {
     const char* file;
 };
 const FontFile fontFiles[] = {
-    {1, "rowmant"},  // triplex
-    {2, "rowmans"},  // small
-    {3, "futural"},  // sans serif
-    {4, "gothgbt"},  // gothic
-    {5, "scripts"},  // script
-    {6, "rowmans"},  // simplex
-    {7, "scriptc"},  // triplex script
-    {8, "rowmand"},  // complex
-    {9, "gothitt"},  // european
-    {10, "timesrb"}, // bold
+    {1, "rowmant"},   // triplex
+    {2, "rowmans"},   // small
+    {3, "futural"},   // sans serif
+    {4, "gothgbt"},   // gothic
+    {5, "scripts"},   // script
+    {6, "rowmans"},   // simplex
+    {7, "scriptc"},   // triplex script
+    {8, "rowmand"},   // complex
+    {9, "gothitt"},   // european
+    {10, "timesrb"},  // bold
 };
 
 constexpr int FirstChar = 32;
@@ -92,7 +92,8 @@ bool readFont(const std::string& path, Font& font, std::string& error) {
                 g.points.emplace_back(PenUp, PenUp);
             } else {
                 int x = a - 'R', y = b - 'R';
-                if (x <= PenUp || x > 127 || y <= PenUp || y > 127) return error = path + ": coordinate out of range", false;
+                if (x <= PenUp || x > 127 || y <= PenUp || y > 127)
+                    return error = path + ": coordinate out of range", false;
                 g.points.emplace_back(x, y);
             }
         }

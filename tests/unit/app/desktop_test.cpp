@@ -60,7 +60,7 @@ TEST_F(DesktopTest, TilesSevenWindowsInTwoColumns) {
     for (int i = 0; i < 7; ++i) addWindow();
     desk->tile(desk->getExtent());
     const Rect expected[7] = {
-        Rect(0, 0, 40, 7),   Rect(0, 7, 40, 15),  Rect(0, 15, 40, 23), Rect(40, 0, 80, 6),
+        Rect(0, 0, 40, 7),   Rect(0, 7, 40, 15),   Rect(0, 15, 40, 23),  Rect(40, 0, 80, 6),
         Rect(40, 5, 80, 11), Rect(40, 11, 80, 17), Rect(40, 17, 80, 23),
     };
     for (int i = 0; i < 7; ++i) EXPECT_EQ(windows[i]->getBounds(), expected[i]) << "window " << i;

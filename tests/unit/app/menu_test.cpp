@@ -31,6 +31,7 @@ protected:
     // Bar: "~F~ile" (A, B with hot key F2, a separator, a disabled item, "~M~ore" with a
     // submenu holding "~I~nner"), "~E~dit" (C), and a last item that opens nothing.
     Menu* buildMenu() {
+        // clang-format off
         return newMenu(
             newSubMenu("~F~ile", 1, newMenu(
                 newItem("~A~lpha", "", 0, cmA, 11,
@@ -43,6 +44,7 @@ protected:
             newSubMenu("~E~dit", 2, newMenu(
                 newItem("~C~harlie", "", Key::AltC, cmC, 21, nullptr)),
             nullptr)));
+        // clang-format on
     }
     void makeBar() {
         bar = new MenuBar(Rect(0, 0, 80, 1), buildMenu());
@@ -132,12 +134,12 @@ TEST_F(MenuTest, EscClosesTheDropDownAndTheBar) {
 TEST_F(MenuTest, EscInABoxOpenedFromABoxClosesOnlyThatBox) {
     makeBar();
     top->key(Key::AltF);
-    top->key(Key::End);  // More
+    top->key(Key::End);    // More
     top->key(Key::Enter);  // opens Inner's box
-    top->key(Key::Esc);  // closes it, File's box stays
-    top->key(Key::Up);  // in File's box: Off
+    top->key(Key::Esc);    // closes it, File's box stays
+    top->key(Key::Up);     // in File's box: Off
     top->key(Key::Enter);  // disabled: nothing, the box stays
-    top->key(Key::Up);  // Beta
+    top->key(Key::Up);     // Beta
     top->key(Key::Enter);
     EXPECT_EQ(run(), cmB);
     EXPECT_EQ(bar->menu->items->subMenu->defaultItem->command, cmB);
@@ -203,7 +205,9 @@ TEST_F(MenuTest, LettersHomeDragsAndPressesOutsideInARun) {
         {"a letter opens a submenu, another chooses in it",
          {{KeyDown, 0x2100}, {KeyDown, 0x326D}, {KeyDown, 0x1769}},
          cmInner},
-        {"Alt and another title moves to that title", {{KeyDown, 0x2100}, {KeyDown, 0x1200}, {KeyDown, Key::Enter}}, cmC},
+        {"Alt and another title moves to that title",
+         {{KeyDown, 0x2100}, {KeyDown, 0x1200}, {KeyDown, Key::Enter}},
+         cmC},
         {"Home goes back to the first item",
          {{KeyDown, 0x2100}, {KeyDown, Key::End}, {KeyDown, Key::Home}, {KeyDown, Key::Enter}},
          cmA},

@@ -25,15 +25,16 @@ public:
     void initStatusLine() override {
         Rect r = getExtent();
         r.a.y = static_cast<int16_t>(r.b.y - 1);
-        statusLine = new StatusLine(
-            r, newStatusDef(0, 0xFFFF, newStatusKey("~F10~ Menu", Key::F10, Command::Menu,
-                                       newStatusKey("~F9~ Shown", Key::F9, cmShown, nullptr)), nullptr));
+        statusLine = new StatusLine(r, newStatusDef(0, 0xFFFF,
+                                                    newStatusKey("~F10~ Menu", Key::F10, Command::Menu,
+                                                                 newStatusKey("~F9~ Shown", Key::F9, cmShown, nullptr)),
+                                                    nullptr));
     }
     void initMenuBar() override {
         Rect r = getExtent();
         r.b.y = 1;
-        menuBar = new MenuBar(r, newMenu(newSubMenu("~F~ile", 0, newMenu(newItem("~Q~uit", "", 0, Command::Quit, 0, nullptr)),
-                                                    nullptr)));
+        menuBar = new MenuBar(
+            r, newMenu(newSubMenu("~F~ile", 0, newMenu(newItem("~Q~uit", "", 0, Command::Quit, 0, nullptr)), nullptr)));
     }
     void outOfMemory() override { ++outOfMemoryCalls; }
 };

@@ -33,11 +33,13 @@ protected:
     }
     // Contexts 0-9: "~F1~ On", "~F2~ Off" (disabled), F10 without text; 10-20: "~F3~ Other".
     StatusDef* defs() {
+        // clang-format off
         return newStatusDef(0, 9,
                    newStatusKey("~F1~ On", Key::F1, cmOn,
                    newStatusKey("~F2~ Off", Key::F2, cmOff,
                    newStatusKey("", Key::F10, cmHidden, nullptr))),
                newStatusDef(10, 20, newStatusKey("~F3~ Other", Key::F3, cmOther, nullptr), nullptr));
+        // clang-format on
     }
     void makeLine(int width = 80) {
         line = new HintedStatusLine(Rect(0, 29, static_cast<int16_t>(width), 30), defs());

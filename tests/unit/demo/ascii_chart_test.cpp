@@ -32,7 +32,8 @@ protected:
         ASSERT_NE(report, nullptr);
     }
     AsciiReport* findReport() {
-        return static_cast<AsciiReport*>(chart->findFirst([](View* v) { return dynamic_cast<AsciiReport*>(v) != nullptr; }));
+        return static_cast<AsciiReport*>(
+            chart->findFirst([](View* v) { return dynamic_cast<AsciiReport*>(v) != nullptr; }));
     }
     Event key(uint16_t code) {
         Event e = Event::key(code);

@@ -117,13 +117,13 @@ TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
         {"2+3*4=", "20"},  // left to right
         {"2+3==", "5"},    // the second = computes nothing
         {"2+3=+1=", "6"},
-        {"2+3\r", "5"},  // Enter is =
+        {"2+3\r", "5"},                           // Enter is =
         {"1234567890123456", "123456789012345"},  // a sixteenth digit is dropped
         {"..", "0."},
         {"1.2.3", "1.23"},
         {"12\b", "1"},
         {"7\b", "0"},
-        {"5+\b", "0"},  // backspace right after an operator
+        {"5+\b", "0"},    // backspace right after an operator
         {"12\x1B", "1"},  // Esc is backspace
         {"2+3=_", "-5"},  // sign change after a result
         {"2+3=_7", "7"},  // then a digit starts a new, positive number
@@ -131,7 +131,7 @@ TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
         {"4_+1=", "-3"},
         {"3-3=", "0"},
         {"0-5=", "-5"},
-        {"5_*0=", "0"},  // no negative zero
+        {"5_*0=", "0"},                   // no negative zero
         {"99999999*99999999=", "Error"},  // 16 integer digits
         {"999999999999999+1=", "Error"},
         {"99999999999999+1=", "100000000000000"},
@@ -312,14 +312,14 @@ std::string expected(const Decimal& a, char op, const Decimal& b) {
     __int128 p = 0, q = 1;
     const int scale = std::max(a.scale, b.scale);
     switch (op) {
-    case '+': p = a.n * pow10(scale - a.scale) + b.n * pow10(scale - b.scale), q = pow10(scale); break;
-    case '-': p = a.n * pow10(scale - a.scale) - b.n * pow10(scale - b.scale), q = pow10(scale); break;
-    case '*': p = a.n * b.n, q = pow10(a.scale + b.scale); break;
-    case '/':
-        if (b.n == 0) return "Error";
-        p = a.n * pow10(b.scale), q = b.n * pow10(a.scale);
-        if (q < 0) p = -p, q = -q;
-        break;
+        case '+': p = a.n * pow10(scale - a.scale) + b.n * pow10(scale - b.scale), q = pow10(scale); break;
+        case '-': p = a.n * pow10(scale - a.scale) - b.n * pow10(scale - b.scale), q = pow10(scale); break;
+        case '*': p = a.n * b.n, q = pow10(a.scale + b.scale); break;
+        case '/':
+            if (b.n == 0) return "Error";
+            p = a.n * pow10(b.scale), q = b.n * pow10(a.scale);
+            if (q < 0) p = -p, q = -q;
+            break;
     }
     const bool negative = p < 0;
     const __int128 scaled = (negative ? -p : p) * pow10(10);
@@ -381,7 +381,7 @@ TEST_F(CalculatorTest, ButtonsHandTheirCharacterToTheDisplay) {
     // 7, 8, the point, 0, +, 1, =: button indexes into CalcKeyChars.
     for (int i : {4, 5, 17, 16, 19, 12, 18}) clickButton(i);
     EXPECT_EQ(shown(), "79");  // 78.0 + 1
-    clickButton(3);  // ±
+    clickButton(3);            // ±
     EXPECT_EQ(shown(), "-79");
     clickButton(13);  // 2
     clickButton(1);   // backspace

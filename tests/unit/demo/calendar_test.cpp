@@ -114,8 +114,7 @@ TEST_F(CalendarTest, WindowLayoutAndTodaysMonth) {
 TEST_F(CalendarTest, MonthsMatchAnIndependentCalendar) {
     // The weekday formula over two centuries, every month.
     for (int y = 1901; y <= 2099; ++y)
-        for (int m = 1; m <= 12; ++m)
-            ASSERT_EQ(dayOfWeek(1, m, y), referenceMonth(y, m).firstWeekday) << y << "-" << m;
+        for (int m = 1; m <= 12; ++m) ASSERT_EQ(dayOfWeek(1, m, y), referenceMonth(y, m).firstWeekday) << y << "-" << m;
 
     // Drawn months: where the 1st and the last day stand, and the days counted.
     open();
@@ -185,7 +184,7 @@ TEST_F(CalendarTest, KeysStepMonthsAcrossYearsAndTravelOn) {
     EXPECT_EQ(view->month, 1);
     EXPECT_EQ(row(0).substr(0, 14), "January   2024");
     EXPECT_EQ(lastEvent.what, EventKind::KeyDown);  // not consumed
-    key(Key::Up);  // back
+    key(Key::Up);                                   // back
     EXPECT_EQ(view->year, 2023);
     EXPECT_EQ(view->month, 12);
     key(Key::Down);  // forward
@@ -279,7 +278,7 @@ TEST_F(CalendarTest, LoadingRefusesADateOutsideTheCalendar) {
         bool accepted;
     };
     const Case cases[] = {
-        {0, 1, false},    {65535, 12, false}, {10000, 1, false}, {2024, 0, false},
+        {0, 1, false},     {65535, 12, false}, {10000, 1, false}, {2024, 0, false},
         {2024, 13, false}, {1, 1, true},       {9999, 12, true},  {2024, 2, true},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // the extended palette, Tile and Cascade following the desktop, and right clicks.
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "app/background.h"
+#include "app/commands.h"
 #include "app/desktop.h"
 #include "app/globals.h"
 #include "app/menu_view.h"
@@ -11,10 +11,10 @@
 #include "demo/demo_app.h"
 #include "demo/demo_palette.h"
 #include "demo/gadgets.h"
+#include "demo_test_state.h"
 #include "editor/commands.h"
 #include "views/view_test_support.h"
 #include "views/window.h"
-#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(DemoAppTest, TileAndCascadeFollowWhatCanBeArranged) {
 
 TEST_F(DemoAppTest, OnlyAPlainLeftPressGetsThrough) {
     for (uint8_t buttons : {MouseButton::Right, MouseButton::Middle, uint8_t(MouseButton::Left | MouseButton::Right)}) {
-        Event e = Event::mouseAt(EventKind::MouseDown, Point(2, screenHeight - 1), buttons);  // on the status line's Alt-X
+        Event e =
+            Event::mouseAt(EventKind::MouseDown, Point(2, screenHeight - 1), buttons);  // on the status line's Alt-X
         app->putEvent(e);
         app->getEvent(e);
         EXPECT_EQ(e.what, EventKind::Nothing) << int(buttons);
@@ -125,8 +126,11 @@ TEST_F(DemoAppTest, WindowCommandsOpenTheirWindowsWithTheirHelpContexts) {
         uint16_t command;
         uint16_t helpContext;
     };
-    const Case cases[] = {{Command::Puzzle, 3},         {Command::Calendar, 5}, {Command::AsciiTable, 6},
-                          {Command::OpenCalculator, 4}, {Command::Lines, 0}};
+    const Case cases[] = {{Command::Puzzle, 3},
+                          {Command::Calendar, 5},
+                          {Command::AsciiTable, 6},
+                          {Command::OpenCalculator, 4},
+                          {Command::Lines, 0}};
     for (const Case& c : cases) {
         View* before = desktop->first();
         Event e = Event::command(c.command);

@@ -30,11 +30,14 @@
 #include "demo/gadgets.h"
 #include "demo/puzzle.h"
 #include "demo/type_registration.h"
+#include "demo_test_state.h"
+#include "dialogs/list_box.h"
 #include "driver/globals.h"
 #include "driver/screen.h"
 #include "editor/edit_window.h"
 #include "editor/file_editor.h"
 #include "editor/globals.h"
+#include "foundation/collection.h"
 #include "foundation/memory.h"
 #include "foundation/memory_stream.h"
 #include "foundation/type_ids.h"
@@ -42,12 +45,9 @@
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
-#include "dialogs/list_box.h"
-#include "foundation/collection.h"
 #include "views/list_pane.h"
 #include "views/registration.h"
 #include "views/view_test_support.h"
-#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -89,7 +89,8 @@ std::string screenDiff(const std::vector<Cell>& a, const std::vector<Cell>& b) {
     std::string out;
     for (int y = 0; y < screenHeight; ++y) {
         bool same = true;
-        for (int x = 0; x < screenWidth; ++x) same = same && a[size_t(y * screenWidth + x)] == b[size_t(y * screenWidth + x)];
+        for (int x = 0; x < screenWidth; ++x)
+            same = same && a[size_t(y * screenWidth + x)] == b[size_t(y * screenWidth + x)];
         if (same) continue;
         for (const auto* s : {&a, &b}) {
             out += "row " + std::to_string(y) + ": ";
@@ -165,8 +166,8 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
     void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     // The files in the folder, hidden temporary ones included.
     std::vector<std::string> filesInDir() {
@@ -667,8 +668,8 @@ TEST_F(DesktopFileTest, ACalendarOutsideItsYearsIsRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {0, 1, false}, {0, 12, false}, {10000, 1, false}, {65535, 12, false}, {2031, 0, false},
-        {2031, 13, false}, {1, 1, true}, {9999, 12, true}, {2031, 6, true},
+        {0, 1, false},     {0, 12, false}, {10000, 1, false}, {65535, 12, false}, {2031, 0, false},
+        {2031, 13, false}, {1, 1, true},   {9999, 12, true},  {2031, 6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));

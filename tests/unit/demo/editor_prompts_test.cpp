@@ -93,8 +93,8 @@ TEST_F(EditorPromptsTest, ReplaceDialogLayout) {
     EXPECT_EQ(d->getBounds(), Rect(0, 0, 40, 16));
     const std::vector<View*> c = controls(d);
     ASSERT_EQ(c.size(), 9u);
-    const Rect expected[] = {Rect(3, 3, 34, 4),  Rect(2, 2, 15, 3),   Rect(34, 3, 37, 4),
-                             Rect(3, 6, 34, 7),  Rect(2, 5, 12, 6),   Rect(34, 6, 37, 7),
+    const Rect expected[] = {Rect(3, 3, 34, 4),  Rect(2, 2, 15, 3),    Rect(34, 3, 37, 4),
+                             Rect(3, 6, 34, 7),  Rect(2, 5, 12, 6),    Rect(34, 6, 37, 7),
                              Rect(3, 8, 37, 12), Rect(17, 13, 27, 15), Rect(28, 13, 38, 15)};
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i]->getBounds(), expected[i]) << i;
     EXPECT_EQ(dynamic_cast<HistoryButton*>(c[5])->historyId, replaceHistoryId);

@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "demo/demo_app.h"
 #include "demo/demo_palette.h"
+#include "demo_test_state.h"
 #include "editor/commands.h"
 #include "editor/edit_window.h"
 #include "editor/globals.h"
@@ -25,7 +26,6 @@
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
 #include "views/view_test_support.h"
-#include "demo_test_state.h"
 
 namespace ks {
 namespace {
@@ -39,10 +39,10 @@ namespace dos = platform::dos;
 class LowMemoryApp : public DemoApp {
 public:
     bool inCommand = false;
-    bool sawView = false;         // a modal view other than the out-of-memory message
-    bool sawMemoryBox = false;    // the out-of-memory message, with its text on screen
+    bool sawView = false;       // a modal view other than the out-of-memory message
+    bool sawMemoryBox = false;  // the out-of-memory message, with its text on screen
     int outOfMemoryCalls = 0;
-    int stuck = 0;                // waits without the loop ending
+    int stuck = 0;  // waits without the loop ending
 
     void outOfMemory() override {
         ++outOfMemoryCalls;
@@ -235,14 +235,11 @@ protected:
             EXPECT_TRUE(app->sawMemoryBox) << "the out-of-memory message did not show";
         }
         switch (c.shows) {
-            case Shows::Window:
-                EXPECT_NE(opened > 0, refused) << "opened " << opened << ", refused " << refused;
-                break;
+            case Shows::Window: EXPECT_NE(opened > 0, refused) << "opened " << opened << ", refused " << refused; break;
             case Shows::Dialog:
                 EXPECT_NE(app->sawView, refused) << "shown " << app->sawView << ", refused " << refused;
                 break;
-            case Shows::Other:
-                break;
+            case Shows::Other: break;
         }
         if (c.shows != Shows::Other) {
             // With the margin already gone every new view is refused; with plenty of
@@ -274,9 +271,19 @@ TEST_F(LowMemoryTest, EveryCommandOpensItsViewOrSaysThereIsNoMemoryAtEveryLevel)
     const uint32_t margin = uint32_t(lowMemSize) * paragraphSize;
     // From plenty through just above the margin down to nothing at all.
     const uint32_t plenty = margin + 0x4000;
-    const uint32_t levels[] = {plenty,     margin + 0x2000, margin + 0x1000, margin + 0x800, margin + 0x400,
-                               margin + 16, margin,         margin - 16,     margin / 2,     1024,
-                               256,        16,              0};
+    const uint32_t levels[] = {plenty,
+                               margin + 0x2000,
+                               margin + 0x1000,
+                               margin + 0x800,
+                               margin + 0x400,
+                               margin + 16,
+                               margin,
+                               margin - 16,
+                               margin / 2,
+                               1024,
+                               256,
+                               16,
+                               0};
     for (const Case& c : cases) {
         if (c.command == Command::DosShell && dos::haveTerminal()) continue;  // it would run a real shell
         for (uint32_t level : levels) run(c, level, level == plenty);

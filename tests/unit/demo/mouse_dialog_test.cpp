@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/program.h"
+#include "demo_test_state.h"
 #include "dialogs/cluster.h"
 #include "dialogs/registration.h"
 #include "driver/globals.h"
@@ -22,7 +23,6 @@
 #include "views/globals.h"
 #include "views/registration.h"
 #include "views/scroll_bar.h"
-#include "demo_test_state.h"
 
 namespace ks {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "demo/accessories_registration.h"
 #include "demo/puzzle.h"
-#include "foundation/random.h"
 #include "foundation/memory_stream.h"
+#include "foundation/random.h"
 #include "platform/timer.h"
 #include "views/view_test_support.h"
 
@@ -116,7 +116,7 @@ TEST_F(PuzzleTest, NewPuzzleIsScrambledSolvableAndUncounted) {
 }
 
 TEST_F(PuzzleTest, ArrowKeysSlideTheNeighbourIntoTheGap) {
-    useBoard("ABCDEFGHIJK MNOL");  // gap at row 3, column 4
+    useBoard("ABCDEFGHIJK MNOL");                        // gap at row 3, column 4
     EXPECT_EQ(key(Key::Down).what, EventKind::Nothing);  // H moves down
     EXPECT_EQ(inner(*view), "ABCDEFG IJKHMNOL");
     key(Key::Right);  // G moves right
@@ -149,7 +149,7 @@ TEST_F(PuzzleTest, ImpossibleMovesAndOtherKeysAreNotCounted) {
 
 TEST_F(PuzzleTest, ClicksMoveOnlyTilesNextToTheGap) {
     useBoard("ABCDEFGHIJK MNOL");  // gap at view cells x 9-11, y 2
-    click(7, 2);  // K, left of the gap
+    click(7, 2);                   // K, left of the gap
     EXPECT_EQ(inner(*view), "ABCDEFGHIJ KMNOL");
     EXPECT_EQ(view->moves, 1);
     click(10, 3);  // L: the gap has moved away from it
@@ -181,7 +181,7 @@ TEST_F(PuzzleTest, SolvingChangesTheColoursAndTheNextKeyOnlyRescrambles) {
     // Unsolved: a checkerboard of the two colours (A 0, B 1), the gap in colour 0.
     EXPECT_EQ(attr(2 + 1, 2), color0);
     EXPECT_EQ(attr(2 + 4, 2), color1);
-    EXPECT_EQ(attr(2 + 1, 3), color1);  // E
+    EXPECT_EQ(attr(2 + 1, 3), color1);   // E
     EXPECT_EQ(attr(2 + 10, 5), color0);  // the gap
 
     useBoard("ABCDEFGHIJKLMN O", 7);

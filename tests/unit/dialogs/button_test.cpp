@@ -74,7 +74,7 @@ TEST(HotKey, LetterAfterTheFirstTildeUpperCased) {
     };
     const Case cases[] = {
         {"~Y~es", 'Y'}, {"O~k~", 'K'}, {"~1~st", '1'}, {"a~b~c~d~", 'B'},
-        {"Cancel", 0},  {"", 0},       {"end~", 0},     {"~~", '~'},
+        {"Cancel", 0},  {"", 0},       {"end~", 0},    {"~~", '~'},
     };
     for (const Case& c : cases) EXPECT_EQ(hotKey(c.text), c.key) << c.text;
 }
@@ -216,7 +216,7 @@ TEST_F(ButtonTest, HotKeyAndSpacePressTheButton) {
 TEST_F(ButtonTest, TitleWithoutHotKeyAnswersNoLetter) {
     Button* b = add(Rect(2, 2, 14, 4), "Cancel", Command::Cancel);
     send(Key::letter('c'));
-    send(altKeyCode('C'));   // Alt+C
+    send(altKeyCode('C'));  // Alt+C
     EXPECT_FALSE(top->pending.has_value());
     b->select();
     send(Key::Space);

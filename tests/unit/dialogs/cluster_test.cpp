@@ -49,7 +49,7 @@ TEST_F(ClusterTest, DrawsColumnsIconsMarkersAndColours) {
     EXPECT_EQ(text(1, 21, 30), " ( ) Five");
     // Focused selected item in colours 2 and 4 (hot key), others 1 and 3.
     EXPECT_EQ(attr(1, 1), test::appAttr(0x11));
-    EXPECT_EQ(attr(6, 1), test::appAttr(0x12));  // the hot key O
+    EXPECT_EQ(attr(6, 1), test::appAttr(0x12));   // the hot key O
     EXPECT_EQ(attr(15, 2), test::appAttr(0x12));  // hot key F of an unselected item: entry 3
     EXPECT_EQ(attr(14, 2), test::appAttr(0x10));
     EXPECT_EQ(r->cursor, Point(2, 0));
@@ -71,7 +71,7 @@ TEST_F(ClusterTest, ArrowKeysWrapSkipDisabledAndRadioValueFollows) {
         int16_t expect;
     };
     // Three rows: columns {0,1,2} {3,4,5} {6}.
-    const Step table[] = {{Key::Up, 6},    {Key::Down, 0}, {Key::Right, 3}, {Key::Right, 6}, {Key::Right, 1},
+    const Step table[] = {{Key::Up, 6},   {Key::Down, 0}, {Key::Right, 3}, {Key::Right, 6}, {Key::Right, 1},
                           {Key::Left, 6}, {Key::Left, 3}, {Key::Left, 0},  {Key::Left, 6}};
     int i = 0;
     for (const Step& s : table) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "dialogs/globals.h"
 #include "dialogs/registration.h"
-#include "app/globals.h"
 #include "foundation/type_ids.h"
 #include "support/scripted_top.h"
 #include "views/globals.h"
@@ -53,7 +53,9 @@ protected:
     void resetLayers() override { resetDialogTestState(); }
 
     // The first event of a mouse press at a cell, for handing to a view directly.
-    static Event mouseDownAt(int x, int y) { return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left); }
+    static Event mouseDownAt(int x, int y) {
+        return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left);
+    }
 };
 
 // A selectable view that records the events given to it, may take key events, and may

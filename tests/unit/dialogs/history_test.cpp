@@ -5,10 +5,10 @@
 #include "app/history.h"
 #include "dialogs/control_registration.h"
 #include "dialogs/dialog.h"
-#include "dialogs/registration.h"
-#include "foundation/type_ids.h"
 #include "dialogs/input_line.h"
+#include "dialogs/registration.h"
 #include "foundation/memory_stream.h"
+#include "foundation/type_ids.h"
 #include "views/scroll_bar.h"
 #include "views/view_test_support.h"
 

@@ -22,8 +22,8 @@ namespace {
 struct BoxSeen {
     bool seen = false;
     std::string title;
-    Rect bounds;       // in its owner
-    Point screenAt;    // its top-left corner on the screen
+    Rect bounds;     // in its owner
+    Point screenAt;  // its top-left corner on the screen
     const View* owner = nullptr;
     std::string message;
     struct ButtonSeen {
@@ -209,7 +209,7 @@ TEST_F(MessageBoxTest, InsertInAppRunsOnTheProgram) {
     expectBoxGone();
     EXPECT_EQ(box().owner, program);
     EXPECT_EQ(box().bounds, Rect(20, 10, 60, 19));  // centred on 80 by 30
-    EXPECT_EQ(program->indexOf(desktop), 1);         // the box left the program again
+    EXPECT_EQ(program->indexOf(desktop), 1);        // the box left the program again
 }
 
 TEST_F(MessageBoxTest, BoxInARectangle) {

@@ -57,8 +57,14 @@ TEST_F(StaticTextTest, WrapsWordsBreaksLinesAndCentresParagraphs) {
         {"CR LF starts a new line", "ab\r\ncd", {"ab", "cd", ""}},
         {"a lone CR too", "ab\rcd", {"ab", "cd", ""}},
         {"blanks before a break are dropped, after it kept", "ab   \r\n  cd", {"ab", "  cd", ""}},
-        {"centring lasts to the end of its paragraph", "\x03" "ab cd\rleft", {"  ab cd", "left", ""}},
-        {"centred paragraph wraps centred", "\x03" "alpha beta gamma", {"alpha beta", "  gamma", ""}},
+        {"centring lasts to the end of its paragraph",
+         "\x03"
+         "ab cd\rleft",
+         {"  ab cd", "left", ""}},
+        {"centred paragraph wraps centred",
+         "\x03"
+         "alpha beta gamma",
+         {"alpha beta", "  gamma", ""}},
         {"text beyond the last row is not shown", "a\rb\rc\rd\re", {"a", "b", "c"}},
         {"an empty text shows blank rows", "", {"", "", ""}},
     };
@@ -106,7 +112,9 @@ TEST_F(StaticTextTest, DialogDataRecordReachesEachFormattedText) {
 }
 
 TEST_F(StaticTextTest, StreamRoundTrips) {
-    StaticText s(Rect(1, 1, 21, 3), "\x03" "Centred text");
+    StaticText s(Rect(1, 1, 21, 3),
+                 "\x03"
+                 "Centred text");
     FormattedText f(Rect(1, 4, 21, 5), "%d items", 1);
     MemoryStream m;
     m.put(&s);
@@ -116,7 +124,9 @@ TEST_F(StaticTextTest, StreamRoundTrips) {
     auto* f2 = m.get<FormattedText>();
     ASSERT_NE(s2, nullptr);
     ASSERT_NE(f2, nullptr);
-    EXPECT_EQ(s2->getText(), "\x03" "Centred text");
+    EXPECT_EQ(s2->getText(),
+              "\x03"
+              "Centred text");
     EXPECT_EQ(s2->getBounds(), Rect(1, 1, 21, 3));
     EXPECT_EQ(f2->paramCount, 1);
     EXPECT_EQ(f2->paramList, nullptr);

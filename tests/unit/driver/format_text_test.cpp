@@ -7,9 +7,7 @@
 namespace ks {
 namespace {
 
-std::string fmt(std::string_view format, std::vector<FormatParam> params = {}) {
-    return formatText(format, params);
-}
+std::string fmt(std::string_view format, std::vector<FormatParam> params = {}) { return formatText(format, params); }
 
 TEST(FormatText, Conversions) {
     struct Case {
@@ -57,8 +55,7 @@ TEST(FormatText, ResultStopsAt255Characters) {
 
 TEST(FormatText, CopyOfFileListLine) {
     // The file dialog's information line mixes every conversion.
-    const std::string r = fmt(" %-12s %-9d %3s %2d, %4d  %2d:%02d%cm",
-                              {"README.TXT", 1234, "Jan", 5, 1994, 3, 7, 'p'});
+    const std::string r = fmt(" %-12s %-9d %3s %2d, %4d  %2d:%02d%cm", {"README.TXT", 1234, "Jan", 5, 1994, 3, 7, 'p'});
     EXPECT_EQ(r, " README.TXT   1234      Jan  5, 1994   3:07pm");
 }
 

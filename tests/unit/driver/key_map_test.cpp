@@ -12,14 +12,12 @@ TEST(KeyMap, AltKeyCharFollowsTheTables) {
         uint16_t code;
         uint8_t expected;
     } cases[] = {
-        {Key::AltX, 'X'}, {Key::AltQ, 'Q'}, {Key::AltP, 'P'}, {Key::AltA, 'A'}, {Key::AltM, 'M'},
-        {Key::letter('x'), 0},    // Alt-X reported with a character
-        {0x1A00, 0},    // empty slots of the letter table
-        {0x2700, 0},    {0x2B00, 0},
-        {Key::Alt1, '1'}, {Key::Alt0, '0'}, {Key::AltMinus, '-'}, {Key::AltEqual, '='},
-        {Key::AltSpace, 0xF0},
-        {Key::ShiftTab, 0},     // outside both tables
-        {0x3300, 0},     {Key::CtrlPgUp, 0}, {0x0000, 0},
+        {Key::AltX, 'X'},     {Key::AltQ, 'Q'},      {Key::AltP, 'P'},      {Key::AltA, 'A'},
+        {Key::AltM, 'M'},     {Key::letter('x'), 0},  // Alt-X reported with a character
+        {0x1A00, 0},                                  // empty slots of the letter table
+        {0x2700, 0},          {0x2B00, 0},           {Key::Alt1, '1'},      {Key::Alt0, '0'},
+        {Key::AltMinus, '-'}, {Key::AltEqual, '='},  {Key::AltSpace, 0xF0}, {Key::ShiftTab, 0},  // outside both tables
+        {0x3300, 0},          {Key::CtrlPgUp, 0},    {0x0000, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(altKeyChar(c.code), c.expected) << std::hex << c.code;
 }
@@ -50,10 +48,12 @@ TEST(KeyMap, TypedCharactersAreThoseWithScanCodeZero) {
         uint16_t code;
         bool typed;
     } cases[] = {
-        {0x0015, true},  {0x0014, true},  {0x0001, true},  {0x0082, true},  // section, pilcrow, smiley, e acute
-        {Key::CtrlU, false},
-        {Key::letter('a'), false},  // 'a' from its key
-        {0x0000, false},  {0x0008, false}, {0x0009, false}, {0x000A, false}, {0x000D, false}, {0x001B, false},
+        {0x0015, true},      {0x0014, true},
+        {0x0001, true},      {0x0082, true},             // section, pilcrow, smiley, e acute
+        {Key::CtrlU, false}, {Key::letter('a'), false},  // 'a' from its key
+        {0x0000, false},     {0x0008, false},
+        {0x0009, false},     {0x000A, false},
+        {0x000D, false},     {0x001B, false},
     };
     for (const Case& c : cases) EXPECT_EQ(isTypedCharacter(c.code), c.typed) << std::hex << c.code;
 }
@@ -63,10 +63,18 @@ TEST(KeyMap, CtrlToCursorKey) {
         uint16_t code;
         uint16_t expected;
     } cases[] = {
-        {Key::CtrlS, Key::Left}, {Key::CtrlD, Key::Right}, {Key::CtrlE, Key::Up},   {Key::CtrlX, Key::Down},
-        {Key::CtrlA, Key::Home}, {Key::CtrlF, Key::End},   {Key::CtrlG, Key::Del},  {Key::CtrlV, Key::Ins},
-        {Key::CtrlR, Key::PgUp}, {Key::CtrlC, Key::PgDn},  {Key::CtrlH, Key::Backspace},
-        {Key::Up, Key::Up},    // not a Ctrl key: unchanged
+        {Key::CtrlS, Key::Left},
+        {Key::CtrlD, Key::Right},
+        {Key::CtrlE, Key::Up},
+        {Key::CtrlX, Key::Down},
+        {Key::CtrlA, Key::Home},
+        {Key::CtrlF, Key::End},
+        {Key::CtrlG, Key::Del},
+        {Key::CtrlV, Key::Ins},
+        {Key::CtrlR, Key::PgUp},
+        {Key::CtrlC, Key::PgDn},
+        {Key::CtrlH, Key::Backspace},
+        {Key::Up, Key::Up},  // not a Ctrl key: unchanged
         {Key::Backspace, Key::Backspace},
         {Key::letter('a'), Key::letter('a')},
         // Scan code 0 is a typed character (0x13 is a double exclamation mark), not

@@ -32,8 +32,7 @@ protected:
     }
 
     static void drain() {
-        for (int i = 0; i < 100 && next().what != EventKind::Nothing; ++i) {
-        }
+        for (int i = 0; i < 100 && next().what != EventKind::Nothing; ++i) {}
     }
 
     // Presses and releases the left button at a pixel; returns the press event.
@@ -220,7 +219,7 @@ TEST_F(MouseTest, WheelWithShiftOrSidewaysScrollsAcross) {
         int dx, dy;
         Point expected;
     } cases[] = {
-        {0x00, 0, 1, Point(0, 1)},  {0x01, 0, 1, Point(1, 0)},   {0x02, 0, -3, Point(-3, 0)},
+        {0x00, 0, 1, Point(0, 1)},   {0x01, 0, 1, Point(1, 0)}, {0x02, 0, -3, Point(-3, 0)},
         {0x00, -1, 0, Point(-1, 0)}, {0x04, 0, 1, Point(0, 1)},  // Ctrl is no Shift
     };
     for (const auto& c : cases) {

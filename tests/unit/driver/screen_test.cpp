@@ -247,8 +247,8 @@ protected:
 TEST_F(GraphicCellTest, GraphicCellsComeFromTheBitmap) {
     setCell(0, 0, CellFlag::Graphic | 1);
     setCell(1, 0, CellFlag::Graphic | CellFlag::GraphicShadow | 1);  // in a shadow
-    setCell(2, 0, CellFlag::Graphic | 2);                             // index beyond the count
-    setCell(3, 0, CellFlag::Graphic | 0x0020);                        // ... and a blank
+    setCell(2, 0, CellFlag::Graphic | 2);                            // index beyond the count
+    setCell(3, 0, CellFlag::Graphic | 0x0020);                       // ... and a blank
     updateScreen();
     std::vector<uint8_t> pattern, shadowed;
     for (int k = 0; k < 16; ++k)

@@ -56,12 +56,22 @@ void InvariantTest::randomSession(bool lf, uint32_t seed) {
     };
     const std::string start = lines(400, 'x');
     first->editor->insertText(start.data(), static_cast<uint32_t>(start.size()), false);
-    const uint16_t moves[] = {Key::Left,     Key::Right,     Key::Up,    Key::Down,  Key::Home,
-                              Key::End,      Key::PgUp,      Key::PgDn,  Key::CtrlLeft, Key::CtrlRight,
-                              Key::CtrlPgUp /* Ctrl-PgUp */, Key::CtrlPgDn /* Ctrl-PgDn */};
-    const uint16_t edits[] = {Key::Backspace, Key::Del,      Key::CtrlY /* Ctrl-Y */, Key::CtrlT /* Ctrl-T */,
-                              Key::ShiftDel,  Key::CtrlIns,  Key::ShiftIns,       Key::ShiftIns,
-                              Key::CtrlDel,   Key::CtrlU /* Ctrl-U */, Key::Tab};
+    const uint16_t moves[] = {Key::Left,
+                              Key::Right,
+                              Key::Up,
+                              Key::Down,
+                              Key::Home,
+                              Key::End,
+                              Key::PgUp,
+                              Key::PgDn,
+                              Key::CtrlLeft,
+                              Key::CtrlRight,
+                              Key::CtrlPgUp /* Ctrl-PgUp */,
+                              Key::CtrlPgDn /* Ctrl-PgDn */};
+    const uint16_t edits[] = {Key::Backspace,          Key::Del,      Key::CtrlY /* Ctrl-Y */,
+                              Key::CtrlT /* Ctrl-T */, Key::ShiftDel, Key::CtrlIns,
+                              Key::ShiftIns,           Key::ShiftIns, Key::CtrlDel,
+                              Key::CtrlU /* Ctrl-U */, Key::Tab};
     for (int step = 0; step < 6000; ++step) {
         EditWindow* w = (rng() % 8 == 0) ? second : first;
         w->select();

@@ -133,8 +133,8 @@ TEST_F(EditorTest, UndoRestoresTheTextAsItWasBeforeTheSpan) {
              command(e, Command::BackSpace);
          },
          "ab", "abcd", "cd"},
-        {"a line deleted around the cursor", "one\r\ntwo\r\nthree", 7,
-         [](Editor* e) { command(e, Command::DelLine); }, "one\r\nthree", "one\r\ntwo\r\nthree", "two\r\n"},
+        {"a line deleted around the cursor", "one\r\ntwo\r\nthree", 7, [](Editor* e) { command(e, Command::DelLine); },
+         "one\r\nthree", "one\r\ntwo\r\nthree", "two\r\n"},
     };
     for (const Case& c : cases) {
         Editor* ed = makeEditor(c.text);
@@ -288,12 +288,16 @@ TEST_F(EditorTest, TypedCharactersBelowSpaceAreInsertedNotCommands) {
     key(ed, 0x0015);  // a typed section sign, not Ctrl+U (Undo)
     key(ed, 0x0014);  // a typed pilcrow, not Ctrl+T (Delete word)
     key(ed, 0x0013);  // a typed double exclamation mark, not Ctrl+S (Left)
-    EXPECT_EQ(ed->text(), "a\x15\x14\x13" "b");
+    EXPECT_EQ(ed->text(),
+              "a\x15\x14\x13"
+              "b");
     EXPECT_EQ(ed->curPtr, 4);
     // After a prefix the typed character is still text, and the prefix is gone.
     key(ed, Key::CtrlK);
     key(ed, 0x0002);  // a typed dark smiley, not Ctrl+K Ctrl+B
-    EXPECT_EQ(ed->text(), "a\x15\x14\x13\x02" "b");
+    EXPECT_EQ(ed->text(),
+              "a\x15\x14\x13\x02"
+              "b");
     EXPECT_FALSE(ed->selecting);
     EXPECT_EQ(ed->keyState, 0);
     // Alt+keypad 13 carries Enter's character: a new line.
@@ -485,17 +489,27 @@ TEST_F(ClipboardTest, PasteConvertsHostTextForTheReceiver) {
     hostClipboardWrite = &hostclip::write;
     hostClipboardRead = &hostclip::read;
     hostclip::hostHas = true;
-    hostclip::hostText = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nend\n";
+    hostclip::hostText =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC\r\nend\n";
     struct Case {
         bool rawBytes;
         bool lf;
         std::string pasted;
     };
     const Case cases[] = {
-        {false, true, "Gr\x81\xE1" "e ?\nend\n"},
-        {true, false, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nend\r\n"},
-        {false, false, "Gr\x81\xE1" "e ?\r\nend\r\n"},
-        {true, true, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nend\n"},
+        {false, true,
+         "Gr\x81\xE1"
+         "e ?\nend\n"},
+        {true, false,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\r\nend\r\n"},
+        {false, false,
+         "Gr\x81\xE1"
+         "e ?\r\nend\r\n"},
+        {true, true,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\nend\n"},
     };
     for (const Case& c : cases) {
         Editor* ed = makeEditor("");
@@ -510,7 +524,9 @@ TEST_F(ClipboardTest, PasteConvertsHostTextForTheReceiver) {
     command(bytes, ShellCommand::Paste);
     bytes->setSelect(0, bytes->bufLen, false);
     command(bytes, ShellCommand::Copy);
-    EXPECT_EQ(hostclip::hostText, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nend\n");
+    EXPECT_EQ(hostclip::hostText,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC\nend\n");
 }
 
 // Paste is enabled while either clipboard holds text: the program's own, or the host's.
@@ -574,9 +590,8 @@ TEST_F(EditorTest, AFullFixedBufferRefusesAndKeepsTheText) {
 }
 
 TEST_F(EditorTest, FileBufferGrowsAndShrinksIn4096ByteSteps) {
-    const std::pair<uint32_t, uint32_t> sizes[] = {{0, 4096},         {1, 4096},         {4096, 4096},
-                                                   {4097, 8192},      {61440, 61440},    {61441, 65520},
-                                                   {65520, 65520}};
+    const std::pair<uint32_t, uint32_t> sizes[] = {{0, 4096},      {1, 4096},      {4096, 4096},  {4097, 8192},
+                                                   {61440, 61440}, {61441, 65520}, {65520, 65520}};
     for (auto [n, expected] : sizes) EXPECT_EQ(fileBufferSize(n), expected) << n;
 
     EditWindow* w = openEditor("", true);
@@ -667,7 +682,7 @@ TEST_F(EditorTest, TheWheelScrollsTheViewAndLeavesTheCursorInTheText) {
     const struct {
         int dx, dy;
         Point delta;
-    } steps[] = {{0, 1, Point(0, 3)}, {0, 2, Point(0, 9)}, {0, 20, Point(0, 31)}, {0, -5, Point(0, 16)},
+    } steps[] = {{0, 1, Point(0, 3)},  {0, 2, Point(0, 9)}, {0, 20, Point(0, 31)}, {0, -5, Point(0, 16)},
                  {0, -9, Point(0, 0)}, {1, 0, Point(3, 0)}, {-4, 0, Point(0, 0)}};
     for (const auto& s : steps) {
         EXPECT_TRUE(wheel(inside, s.dx, s.dy)) << s.dx << "," << s.dy;

@@ -106,14 +106,9 @@ inline uint16_t recordingDialog(int16_t kind, void* info) {
         case EditorDialogKind::SaveUntitled:
         case EditorDialogKind::SaveAs:
         case EditorDialogKind::ChangedOnDisk:
-        case EditorDialogKind::PathTooLong:
-            call.name = *static_cast<std::string*>(info);
-            break;
-        case EditorDialogKind::ReplacePrompt:
-            call.where = Point(packedX(info), packedY(info));
-            break;
-        default:
-            break;
+        case EditorDialogKind::PathTooLong: call.name = *static_cast<std::string*>(info); break;
+        case EditorDialogKind::ReplacePrompt: call.where = Point(packedX(info), packedY(info)); break;
+        default: break;
     }
     s->calls.push_back(call);
     uint16_t answer = Command::Cancel;
@@ -228,7 +223,6 @@ protected:
         std::ifstream f(hostFile(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-
 };
 
 }  // namespace ks::editor_test

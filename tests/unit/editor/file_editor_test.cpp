@@ -218,7 +218,8 @@ TEST_F(FileEditorTest, ANameThatDoesNotFitIsRefusedNeverCut) {
     EXPECT_EQ(w->editor->fileName, "");
     EXPECT_TRUE(w->editor->modified);
     EXPECT_EQ(readFile(folder + "/ab"), "unrelated");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / folder), std::filesystem::directory_iterator()),
+              1);
 }
 
 // A failed save reports the file, keeps the text modified and leaves the old file.
@@ -265,7 +266,7 @@ TEST_F(FileEditorTest, AFileChangedOnDiskIsSavedOverOnlyOnYes) {
 
     // The same size and a time a nanosecond later is a change too; a bare editor (the
     // default hook) writes nothing.
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(hostFile("SHARED.TXT").c_str(), &st), 0);
     writeFile("SHARED.TXT", "OTHERS");
     timespec times[2] = {st.st_atim, st.st_mtim};
@@ -339,8 +340,7 @@ TEST_F(FileEditorTest, ClosingModifiedWindows) {
         command(w, Command::Close);
         EXPECT_EQ(windowCount(), c.closed ? 0 : 1) << c.what;
         ASSERT_GE(dialogs.calls.size(), 1u) << c.what;
-        EXPECT_EQ(dialogs.calls[0].kind,
-                  c.file.empty() ? EditorDialogKind::SaveUntitled : EditorDialogKind::SaveModify)
+        EXPECT_EQ(dialogs.calls[0].kind, c.file.empty() ? EditorDialogKind::SaveUntitled : EditorDialogKind::SaveModify)
             << c.what;
         if (!c.file.empty()) {
             EXPECT_EQ(dialogs.calls[0].name, dosFile(c.file)) << c.what;
@@ -487,8 +487,16 @@ TEST_F(FileEditorTest, Utf8FilesAreHeldInTheCodePageOthersAsBytes) {
         std::string text;  // as held
     };
     const Case cases[] = {
-        {"gruss.txt", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n", false, "Gr\x81\xE1" "e aus K\x94ln\n"},
-        {"bom.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", false, "caf\x82\r\n"},
+        {"gruss.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e aus K\xC3\xB6ln\n",
+         false,
+         "Gr\x81\xE1"
+         "e aus K\x94ln\n"},
+        {"bom.txt",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n",
+         false, "caf\x82\r\n"},
         {"euro.txt", "5 \xE2\x82\xAC\n", true, "5 \xE2\x82\xAC\n"},
         {"latin1.txt", "caf\xE9\n", true, "caf\xE9\n"},
         {"cp437.txt", "\xC9\xCD\xBB \x84\r\n", true, "\xC9\xCD\xBB \x84\r\n"},

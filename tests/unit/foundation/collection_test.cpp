@@ -225,13 +225,13 @@ TEST(Collection, StreamFormAndNestedRoundTrip) {
     MemoryStream s;
     outer.store(s);
     const std::vector<uint8_t> expected = test::bytes({
-        3, 0, 3, 0, 5, 0,                     // count, limit, delta
-        0x31, 0x75, 0xFE, 0xFF,               // Tracked(-2)
-        0, 0,                                 // none
-        51, 0, 2, 0, 2, 0, 1, 0,              // StringCollection: count 2, limit 2, delta 1
-        0,                                    // none as an empty stream string
-        2, 'h', 'i',                          //
-        1,                                    // duplicates
+        3,    0,    3,    0,    5, 0,        // count, limit, delta
+        0x31, 0x75, 0xFE, 0xFF,              // Tracked(-2)
+        0,    0,                             // none
+        51,   0,    2,    0,    2, 0, 1, 0,  // StringCollection: count 2, limit 2, delta 1
+        0,                                   // none as an empty stream string
+        2,    'h',  'i',                     //
+        1,                                   // duplicates
     });
     EXPECT_EQ(s.bytes(), expected);
 

@@ -27,9 +27,9 @@ TEST(Geometry, GrowAndNormalisation) {
     };
     const Case cases[] = {
         {Rect(2, 2, 4, 4), 1, 1, Rect(1, 1, 5, 5)},
-        {Rect(2, 2, 4, 4), -1, -1, Rect(0, 0, 0, 0)},   // 2x2 shrunk by one on each side: empty
-        {Rect(2, 2, 5, 5), -1, -1, Rect(3, 3, 4, 4)},   // 3x3 keeps its centre cell
-        {Rect(0, 0, 10, 3), 0, -2, Rect(0, 0, 0, 0)},   // height collapses
+        {Rect(2, 2, 4, 4), -1, -1, Rect(0, 0, 0, 0)},  // 2x2 shrunk by one on each side: empty
+        {Rect(2, 2, 5, 5), -1, -1, Rect(3, 3, 4, 4)},  // 3x3 keeps its centre cell
+        {Rect(0, 0, 10, 3), 0, -2, Rect(0, 0, 0, 0)},  // height collapses
         {Rect(5, 5, 6, 6), 2, 0, Rect(3, 5, 8, 6)},
     };
     for (const Case& c : cases) {

@@ -188,15 +188,13 @@ struct TableSecond : TableFirst {
 // A layer's table may be registered again and again (start-up, then each test or
 // program that asks for it); an id another table already holds still stops the program.
 TEST(StreamDeathTest, TablesRegisterOnceAndClashesStop) {
-    static StreamRegistration table[] = {streamRegistration<TableFirst>(30011),
-                                         streamRegistration<TableSecond>(30012)};
+    static StreamRegistration table[] = {streamRegistration<TableFirst>(30011), streamRegistration<TableSecond>(30012)};
     registerTypes(table);
     registerTypes(table);
     EXPECT_EQ(findRegistration(30011), &table[0]);
     EXPECT_EQ(findRegistration(30012), &table[1]);
     EXPECT_EQ(table[1].next, &table[0]);  // each record is in the registry once
-    static StreamRegistration clash[] = {streamRegistration<TableFirst>(30013),
-                                         streamRegistration<TableSecond>(30012)};
+    static StreamRegistration clash[] = {streamRegistration<TableFirst>(30013), streamRegistration<TableSecond>(30012)};
     EXPECT_EXIT(registerTypes(clash), testing::ExitedWithCode(212), "Runtime error 212");
 }
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "driver/screen.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/graphics_demo.h"
-#include "driver/screen.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -118,8 +118,10 @@ TEST_F(GraphicsDemo, EveryStepDrawsInsideItsAreaAndLeavesAScreenshot) {
         for (int y = 0; y < platform::display::height(); ++y)
             for (int x = 0; x < platform::display::width(); ++x) {
                 const size_t i = size_t(y) * platform::display::width() + x;
-                if (inArea(x, y)) inside += after[i] != 0;
-                else if (after[i] != before[i]) ADD_FAILURE() << "step " << n << " drew outside at " << x << "," << y;
+                if (inArea(x, y))
+                    inside += after[i] != 0;
+                else if (after[i] != before[i])
+                    ADD_FAILURE() << "step " << n << " drew outside at " << x << "," << y;
             }
         EXPECT_GT(inside, 500) << "step " << n << " drew little";
         for (size_t k = 0; k < pictures.size(); ++k) EXPECT_NE(after, pictures[k]) << "steps " << k << " and " << n;
@@ -128,7 +130,8 @@ TEST_F(GraphicsDemo, EveryStepDrawsInsideItsAreaAndLeavesAScreenshot) {
         std::snprintf(name, sizeof name, "step_%02d.png", int(n));
         EXPECT_TRUE(platform::host::writeScreenshot((dir / name).string()));
         // The palette step gives the palette back.
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(platform::display::paletteRegister(i), platform::display::standardPalette[i]);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(platform::display::paletteRegister(i), platform::display::standardPalette[i]);
         kb::discardKeys();
         // The viewport is the whole screen again, without clipping.
         platform::graphics::ViewPortType v;
@@ -172,8 +175,10 @@ TEST(GraphicsDemoScreens, EveryStepKeepsToItsAreaOnEgaAndVesa) {
             for (int y = 0; y < sc.height; ++y)
                 for (int x = 0; x < sc.width; ++x) {
                     const uint8_t p = platform::display::row(y)[x];
-                    if (x >= 16 && x <= maxX && y >= 3 * fontHeight && y <= maxY) inside += p != 0;
-                    else outside += p != uint8_t((x * 7 + y * 3 + n) & 15);
+                    if (x >= 16 && x <= maxX && y >= 3 * fontHeight && y <= maxY)
+                        inside += p != 0;
+                    else
+                        outside += p != uint8_t((x * 7 + y * 3 + n) & 15);
                 }
             EXPECT_EQ(outside, 0) << sc.width << " x " << sc.height << " step " << n;
             EXPECT_GT(inside, 300) << sc.width << " x " << sc.height << " step " << n;

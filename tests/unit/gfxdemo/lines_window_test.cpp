@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "foundation/random.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/lines_window.h"
 #include "gfxdemo/mono_bitmap.h"
-#include "foundation/random.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "views/view_test_support.h"
@@ -73,8 +73,26 @@ TEST_F(LinesTest, BitmapLinesFollowTheMidpointStepsWithXGrowing) {
         {3, 10, 6, 7, {{3, 10}, {4, 9}, {5, 8}, {6, 7}}},
         {5, 2, 5, 6, {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}}},
         // Horizontal lines go by whole bytes between two edge masks.
-        {21, 3, 6, 3, {{6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}, {12, 3}, {13, 3}, {14, 3}, {15, 3},
-                       {16, 3}, {17, 3}, {18, 3}, {19, 3}, {20, 3}, {21, 3}}},
+        {21,
+         3,
+         6,
+         3,
+         {{6, 3},
+          {7, 3},
+          {8, 3},
+          {9, 3},
+          {10, 3},
+          {11, 3},
+          {12, 3},
+          {13, 3},
+          {14, 3},
+          {15, 3},
+          {16, 3},
+          {17, 3},
+          {18, 3},
+          {19, 3},
+          {20, 3},
+          {21, 3}}},
         {9, 8, 12, 8, {{9, 8}, {10, 8}, {11, 8}, {12, 8}}},
     };
     for (const Case& c : cases) {
@@ -86,7 +104,7 @@ TEST_F(LinesTest, BitmapLinesFollowTheMidpointStepsWithXGrowing) {
 
 TEST_F(LinesTest, BitmapOperationsSetClearAndInvertInsideTheBitmapOnly) {
     drawBitmapLine(0, 5, 255, 5, BitmapOp::Set);
-    drawBitmapLine(100, 5, 131, 5, 7);  // any positive value clears
+    drawBitmapLine(100, 5, 131, 5, 7);   // any positive value clears
     drawBitmapLine(120, 5, 140, 5, -3);  // any negative value inverts
     for (int x = 0; x < 256; ++x) {
         const bool set = x < 100 || x > 131;
@@ -155,11 +173,9 @@ TEST_F(LinesTest, BounceTurnsAtTheEdges) {
         int16_t v, d, limit, v2, d2;
     };
     const Case cases[] = {
-        {250, 16, 256, 254, -16},  // reaches 256: continues from 254 backwards
-        {240, 16, 256, 254, -16},  // exactly the limit
-        {239, 16, 256, 255, 16},
-        {5, -8, 160, 1, 8},
-        {8, -8, 160, 1, 8},  // exactly 0
+        {250, 16, 256, 254, -16},                                          // reaches 256: continues from 254 backwards
+        {240, 16, 256, 254, -16},                                          // exactly the limit
+        {239, 16, 256, 255, 16},  {5, -8, 160, 1, 8}, {8, -8, 160, 1, 8},  // exactly 0
         {100, -4, 160, 96, -4},
     };
     for (const Case& c : cases) {
@@ -306,9 +322,7 @@ TEST_F(LinesTest, ViewShowsItsBandAsGraphicCellsOverlappedAndShadowed) {
     // The back view shows where the front window does not cover it; under the front
     // window's shadow (two columns to its right, one row below) its cells are marked.
     const int backX = 6, backY = 4;  // the back view's top-left cell on the screen
-    auto backCell = [&](int x, int y) {
-        return Cell(CellFlag::Graphic + (bv->band + y - backY) * 32 + (x - backX));
-    };
+    auto backCell = [&](int x, int y) { return Cell(CellFlag::Graphic + (bv->band + y - backY) * 32 + (x - backX)); };
     EXPECT_EQ(cell(36, 5), backCell(36, 5));
     EXPECT_EQ(cell(34, 5), Cell(backCell(34, 5) | CellFlag::GraphicShadow));
     EXPECT_EQ(cell(35, 12), Cell(backCell(35, 12) | CellFlag::GraphicShadow));

@@ -291,11 +291,11 @@ TEST_F(HelpViewerTest, DamagedFilesShowTheFallbackTopic) {
     HelpCompilation c = compileHelpSource(testSource(), {});
     ASSERT_TRUE(c.ok());
     std::vector<std::vector<uint8_t>> damaged;
-    damaged.push_back({});                                           // empty
-    damaged.push_back({'K', 'L', 'P', 'S', 0, 0});                   // header cut off
+    damaged.push_back({});                                                         // empty
+    damaged.push_back({'K', 'L', 'P', 'S', 0, 0});                                 // header cut off
     damaged.push_back(std::vector<uint8_t>(c.file.begin(), c.file.begin() + 40));  // topics cut off
     std::vector<uint8_t> junk = c.file;
-    for (size_t i = 12; i < junk.size(); i += 7) junk[i] = 0xFF;     // scrambled topics and index
+    for (size_t i = 12; i < junk.size(); i += 7) junk[i] = 0xFF;  // scrambled topics and index
     damaged.push_back(junk);
     for (size_t n = 0; n < damaged.size(); ++n) {
         auto* file = new HelpFile(new MemoryStream(damaged[n]));
@@ -332,7 +332,8 @@ TEST_F(HelpViewerTest, MutatedFilesKeepTheSelectionOnAReference) {
         top->insert(w);
         viewer = w->viewer();
         ASSERT_NE(viewer, nullptr);
-        for (uint16_t k : {Key::Tab, Key::Tab, Key::ShiftTab, Key::Enter, Key::Down, Key::Right, Key::Tab, Key::Enter}) {
+        for (uint16_t k :
+             {Key::Tab, Key::Tab, Key::ShiftTab, Key::Enter, Key::Down, Key::Right, Key::Tab, Key::Enter}) {
             key(k);
             const int16_t refs = viewer->topic->getNumCrossRefs();
             ASSERT_GE(refs, 0) << "round " << round;
@@ -349,7 +350,7 @@ TEST_F(HelpViewerTest, EscAndTheCloseCommandEndTheModalRun) {
     top->key(Key::Tab);
     top->key(Key::Enter);  // follows "Third"
     top->key(Key::Esc);
-    top->key(Key::Tab);    // never read: Esc ends the run first
+    top->key(Key::Tab);  // never read: Esc ends the run first
     EXPECT_EQ(top->runModal(window), Command::Close);
     EXPECT_EQ(topicTitle(), " Third topic");
     EXPECT_EQ(top->overruns, 0);

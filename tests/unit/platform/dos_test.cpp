@@ -1,7 +1,7 @@
 // Disk services: find patterns, path expansion, drives in a box, critical errors,
 // files and safe replacement.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -40,7 +40,7 @@ std::string readText(const fs::path& p) {
 }
 
 ino_t inodeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -98,15 +98,33 @@ protected:
 };
 
 TEST(FindPatterns, NameAndExtensionMatchApartWithoutCase) {
-    const struct { const char* pattern; const char* name; bool match; } cases[] = {
-        {"*.*", "README", true},      {"*.*", "notes.txt", true},   {"*.*", ".profile", true},
-        {"*", "README", true},        {"*", "a.b.c", true},         {"README", "readme", true},
-        {"README", "README.md", false}, {"*.txt", "NOTES.TXT", true}, {"*.txt", "notes.txt.bak", false},
-        {"a?c.txt", "abc.txt", true}, {"a?c.txt", "ac.txt", false}, {"a?c.txt", "abbc.txt", false},
-        {"a?c.txt", "aXc.TXT", true}, {"*.t?t", "x.txt", true},      {"*.t?t", "x.tt", false},
-        {"n*s.*", "notes.txt", true}, {"n*s.*", "note.txt", false},  {"*.", "README", true},
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "README", true},
+        {"*.*", "notes.txt", true},
+        {"*.*", ".profile", true},
+        {"*", "README", true},
+        {"*", "a.b.c", true},
+        {"README", "readme", true},
+        {"README", "README.md", false},
+        {"*.txt", "NOTES.TXT", true},
+        {"*.txt", "notes.txt.bak", false},
+        {"a?c.txt", "abc.txt", true},
+        {"a?c.txt", "ac.txt", false},
+        {"a?c.txt", "abbc.txt", false},
+        {"a?c.txt", "aXc.TXT", true},
+        {"*.t?t", "x.txt", true},
+        {"*.t?t", "x.tt", false},
+        {"n*s.*", "notes.txt", true},
+        {"n*s.*", "note.txt", false},
+        {"*.", "README", true},
         {"*.", "notes.txt", false},
-        {"*.bak", "a.b.bak", true},   {"a.b.*", "a.b.c", true},     {"x*", "x", true},
+        {"*.bak", "a.b.bak", true},
+        {"a.b.*", "a.b.c", true},
+        {"x*", "x", true},
         {"?", "ab", false},
     };
     for (auto c : cases) EXPECT_EQ(ds::matchPattern(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
@@ -117,7 +135,10 @@ TEST_F(Drives, ExpandingResolvesRelativeDriveRelativeAndDotDot) {
     EXPECT_EQ(ds::currentDirectory(), "C:\\home\\ann");
     ASSERT_EQ(ds::changeDirectory("D:\\sub"), 0);
     EXPECT_EQ(ds::currentDirectory(), "C:\\home\\ann");  // only D:'s own directory changes
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"", "C:\\home\\ann"},
         {"..", "C:\\home"},
         {"..\\..\\..\\..", "C:\\"},
@@ -169,7 +190,12 @@ TEST(Paths, ShortenedForAMessageKeepsBothEnds) {
 }
 
 TEST(Paths, SplitIntoDirectoryNameAndExtension) {
-    const struct { const char* in; const char* dir; const char* name; const char* ext; } cases[] = {
+    const struct {
+        const char* in;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    } cases[] = {
         {"C:\\home\\ann\\notes.txt", "C:\\home\\ann\\", "notes", ".txt"},
         {"C:\\home\\ann\\", "C:\\home\\ann\\", "", ""},
         {"C:README", "C:", "README", ""},
@@ -281,9 +307,8 @@ TEST_F(Drives, FindMarksReadOnlyAsTheUserMayWrite) {
         bool ownedByNobody;
     };
     const Case cases[] = {
-        {"own_rw", 0600, true},    {"own_r", 0400, true},     {"own_r_other_w", 0402, true},
-        {"root_ow", 0602, false},  {"root_r", 0644, false},   {"root_gw", 0664, false},
-        {"nobody_grp", 0464, false},
+        {"own_rw", 0600, true},  {"own_r", 0400, true},    {"own_r_other_w", 0402, true}, {"root_ow", 0602, false},
+        {"root_r", 0644, false}, {"root_gw", 0664, false}, {"nobody_grp", 0464, false},
     };
     for (const Case& c : cases) {
         const fs::path p = box / "home" / "ann" / c.name;
@@ -361,7 +386,10 @@ TEST_F(Drives, StartOutsideEveryDriveBeginsAtCRootAndProgramFolderGetsZ) {
 // would leave the whole file system reachable.
 TEST_F(Drives, AnEntryThatIsNoFolderIsRefusedByName) {
     const std::string file = (base / "outside" / "secret.txt").string();
-    const struct { std::string spec; std::string named; } cases[] = {
+    const struct {
+        std::string spec;
+        std::string named;
+    } cases[] = {
         {"C=/no/such/folder", "C=/no/such/folder"},
         {"C=" + file, "C=" + file},
         {"C=" + box.string() + ";D=/no/such/folder", "D=/no/such/folder"},
@@ -464,8 +492,7 @@ TEST_F(Drives, FilesReadWriteSeekTruncateRenameDelete) {
     ASSERT_EQ(ds::createFile("locked.txt", ds::Attr::ReadOnly, h), 0);
     ASSERT_EQ(ds::writeFile(h, "L", 1, n), 0);
     ds::closeFile(h);
-    EXPECT_EQ(fs::status(box / "home" / "ann" / "locked.txt").permissions() & fs::perms::owner_write,
-              fs::perms::none);
+    EXPECT_EQ(fs::status(box / "home" / "ann" / "locked.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 // A named pipe, a socket or a device is no file: opening one is refused at once in
@@ -490,8 +517,9 @@ TEST_F(Drives, OnlyRegularFilesOpen) {
         int mode;  // an open mode, or -1 for createFile
     };
     const Case cases[] = {
-        {"pipe", ds::OpenMode::Read}, {"pipe", ds::OpenMode::Write}, {"pipe", ds::OpenMode::ReadWrite},
-        {"pipe", -1},                 {"sock", ds::OpenMode::Read},  {"D:\\null", ds::OpenMode::Read},
+        {"pipe", ds::OpenMode::Read},          {"pipe", ds::OpenMode::Write},
+        {"pipe", ds::OpenMode::ReadWrite},     {"pipe", -1},
+        {"sock", ds::OpenMode::Read},          {"D:\\null", ds::OpenMode::Read},
         {"D:\\zero", ds::OpenMode::ReadWrite},
     };
     for (const Case& c : cases) {
@@ -528,7 +556,8 @@ TEST_F(Drives, SafeReplaceKeepsPermissionsAndMakesTheBackup) {
     ASSERT_EQ(ds::replaceFile("notes.txt", "third", 5, "NOTES.BAK"), 0);
     EXPECT_EQ(readText(box / "home" / "ann" / "NOTES.BAK"), "new text");
     int count = 0;
-    for (auto& e : fs::directory_iterator(box / "home" / "ann")) count += e.path().filename().string().find(".ksdemo-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(box / "home" / "ann"))
+        count += e.path().filename().string().find(".ksdemo-") != std::string::npos;
     EXPECT_EQ(count, 0);
     // A new file, through a link: the link stays a link.
     fs::create_symlink(box / "home" / "ann" / "README", box / "home" / "ann" / "link");
@@ -577,8 +606,8 @@ TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
     // may, so this part runs as another user).
     fs::permissions(base, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(box / "home" / "ann", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
+    fs::permissions(box / "home" / "ann",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(asUnprivileged([] { return ds::replaceFile("C:\\home\\ann\\notes.txt", "x", 1) == 0 ? 1 : 0; }), 0);
     fs::permissions(box / "home" / "ann", fs::perms::owner_all);
     EXPECT_EQ(readText(target), "notes");
@@ -634,7 +663,7 @@ TEST_F(Drives, AFailedWriteInPlacePutsTheOldTextBack) {
         uint32_t done = 0;
         ASSERT_EQ(ds::writeFile(r.handle(), "half", 4, done), 0);
         EXPECT_EQ(readText(ann / "other.txt").substr(0, 4), "half");  // written in place
-    }  // given up
+    }                                                                 // given up
     EXPECT_EQ(readText(ann / "other.txt"), "notes");
     EXPECT_EQ(namesIn(ann), before);
 }
@@ -648,8 +677,8 @@ TEST_F(Drives, SafeReplaceWritesInPlaceWhereItCannotMakeTheSameFile) {
     fs::path locked = box / "locked";
     fs::create_directories(locked);
     writeText(locked / "notes.txt", "notes");
-    fs::permissions(locked / "notes.txt", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
-                                                              fs::perms::others_exec));
+    fs::permissions(locked / "notes.txt",
+                    fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     fs::permissions(locked, open & ~fs::perms::owner_write);
     fs::path shared = box / "shared";
     fs::create_directories(shared);
@@ -673,7 +702,7 @@ TEST_F(Drives, SafeReplaceWritesInPlaceWhereItCannotMakeTheSameFile) {
     EXPECT_EQ(readText(locked / "notes.txt"), "new text");
     EXPECT_EQ(namesIn(locked), std::set<std::string>{"notes.txt"});  // no backup could be made there
     EXPECT_EQ(readText(shared / "theirs.txt"), "edited");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((shared / "theirs.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, owner);
     if (owner == 0) {

@@ -89,7 +89,10 @@ TEST_P(SmallFonts, CodePage865BaseWith437Patches) {
     EXPECT_EQ(tableGlyph(s.table, s.height, 0xC9), fileGlyph(base, 0xC9));
     EXPECT_EQ(tableGlyph(s.table, s.height, 'A'), fileGlyph(base, 'A'));
     // Cent, yen and the right guillemet come from the Unicode font.
-    const struct { int code; uint16_t unicode; } patched[] = {{0x9B, 0x00A2}, {0x9D, 0x00A5}, {0xAF, 0x00BB}};
+    const struct {
+        int code;
+        uint16_t unicode;
+    } patched[] = {{0x9B, 0x00A2}, {0x9D, 0x00A5}, {0xAF, 0x00BB}};
     for (auto p : patched) {
         int g = uni.glyphFor(p.unicode);
         ASSERT_GE(g, 0);

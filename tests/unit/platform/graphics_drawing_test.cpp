@@ -92,8 +92,11 @@ TEST_F(GraphicsDrawing, LongLinesStayWithinHalfAPixelOfTheTrueLineAndHitBothEnds
         const bool xMajor = std::abs(dx) >= std::abs(dy);
         EXPECT_EQ(p.size(), size_t(std::max(std::abs(dx), std::abs(dy))) + 1);  // one pixel per major step
         for (auto [x, y] : p) {
-            if (xMajor) { EXPECT_LE(std::abs(l[1] + (x - l[0]) * dy / dx - y), 0.5); }
-            else { EXPECT_LE(std::abs(l[0] + (y - l[1]) * dx / dy - x), 0.5); }
+            if (xMajor) {
+                EXPECT_LE(std::abs(l[1] + (x - l[0]) * dy / dx - y), 0.5);
+            } else {
+                EXPECT_LE(std::abs(l[0] + (y - l[1]) * dx / dy - x), 0.5);
+            }
         }
     }
 }
@@ -204,7 +207,8 @@ TEST_F(GraphicsDrawing, XorRectangleInvertsEachEdgePixelOnce) {
     int cleared = 0;
     for (int y = 0; y <= 100; ++y)
         for (int x = 0; x <= 100; ++x) {
-            const bool edge = ((x == 10 || x == 40) && y >= 20 && y <= 60) || ((y == 20 || y == 60) && x >= 10 && x <= 40);
+            const bool edge =
+                ((x == 10 || x == 40) && y >= 20 && y <= 60) || ((y == 20 || y == 60) && x >= 10 && x <= 40);
             EXPECT_EQ(at(x, y), edge ? 0 : 15) << x << "," << y;
             cleared += at(x, y) == 0;
         }
@@ -225,8 +229,8 @@ TEST_F(GraphicsDrawing, CircleIsEightWaySymmetricAtItsRadius) {
         ASSERT_FALSE(p.empty());
         for (auto [x, y] : p) {
             const int dx = x - cx, dy = y - cy;
-            for (auto [sx, sy] : {std::pair{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}, {dy, dx}, {-dy, dx}, {dy, -dx},
-                                  {-dy, -dx}})
+            for (auto [sx, sy] :
+                 {std::pair{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}, {dy, dx}, {-dy, dx}, {dy, -dx}, {-dy, -dx}})
                 EXPECT_TRUE(p.count({cx + sx, cy + sy})) << "r " << r << " missing mirror of " << dx << "," << dy;
             EXPECT_LT(std::abs(std::hypot(dx, dy) - r), 0.75) << "r " << r << " at " << dx << "," << dy;
         }
@@ -336,14 +340,22 @@ TEST_F(GraphicsDrawing, SectorAndFillEllipseFillTheirEllipse) {
             double u = (x - 200) / 80.0, v = (y - 200) / 30.0;
             double d = std::sqrt(u * u + v * v);
             if (x < 300) {
-                if (d < 0.95) { EXPECT_EQ(at(x, y), 5) << x << "," << y; }
-                if (d > 1.05) { EXPECT_EQ(at(x, y), 0) << x << "," << y; }
+                if (d < 0.95) {
+                    EXPECT_EQ(at(x, y), 5) << x << "," << y;
+                }
+                if (d > 1.05) {
+                    EXPECT_EQ(at(x, y), 0) << x << "," << y;
+                }
                 continue;
             }
             u = (x - 450) / 60.0, v = (y - 200) / 40.0;
             d = std::sqrt(u * u + v * v);
-            if (d < 0.95 && y > 201) { EXPECT_EQ(at(x, y), 5) << x << "," << y; }
-            if (d > 1.05 || y < 199) { EXPECT_EQ(at(x, y), 0) << x << "," << y; }
+            if (d < 0.95 && y > 201) {
+                EXPECT_EQ(at(x, y), 5) << x << "," << y;
+            }
+            if (d > 1.05 || y < 199) {
+                EXPECT_EQ(at(x, y), 0) << x << "," << y;
+            }
         }
 }
 
@@ -400,8 +412,11 @@ TEST_F(GraphicsDrawing, FloodFillFillsExactlyTheInsideOfAClosedShape) {
             const bool inRightArm = x > 170 && x < 200 && y > 100 && y < 200;
             const bool inBridge = x > 100 && x < 200 && y > 100 && y < 130;
             const uint8_t was = outline[size_t(y) * 640 + x];
-            if (was == 4) { EXPECT_EQ(at(x, y), 4); }
-            else { EXPECT_EQ(at(x, y), (inLeftArm || inRightArm || inBridge) ? 9 : 0) << x << "," << y; }
+            if (was == 4) {
+                EXPECT_EQ(at(x, y), 4);
+            } else {
+                EXPECT_EQ(at(x, y), (inLeftArm || inRightArm || inBridge) ? 9 : 0) << x << "," << y;
+            }
         }
 }
 
@@ -411,7 +426,8 @@ TEST_F(GraphicsDrawing, FloodFillInTheBorderColourWithAPatternStillStops) {
     gr::SetFillStyle(gr::FillPattern::HatchFill, 15);
     gr::FloodFill(30, 20, 15);
     for (int y = 11; y < 40; ++y)
-        for (int x = 11; x < 50; ++x) EXPECT_EQ(at(x, y), (0xFF888888FF888888ull >> (56 - 8 * (y % 8)) & (0x80 >> (x % 8))) ? 15 : 0);
+        for (int x = 11; x < 50; ++x)
+            EXPECT_EQ(at(x, y), (0xFF888888FF888888ull >> (56 - 8 * (y % 8)) & (0x80 >> (x % 8))) ? 15 : 0);
     EXPECT_EQ(at(60, 20), 0);
     // A seed on the border colour or outside the viewport fills nothing.
     const auto before = screen();
@@ -423,8 +439,8 @@ TEST_F(GraphicsDrawing, FloodFillInTheBorderColourWithAPatternStillStops) {
 
 TEST_F(GraphicsDrawing, FillPolyFillsByTheEvenOddRuleAndOutlines) {
     // A frame: the outer square and, joined to it, the inner square; the inner one is a hole.
-    const gr::PointType frame[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0},
-                                   {30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}};
+    const gr::PointType frame[] = {{0, 0},   {100, 0}, {100, 100}, {0, 100}, {0, 0},
+                                   {30, 30}, {70, 30}, {70, 70},   {30, 70}, {30, 30}};
     gr::SetViewPort(200, 100, 400, 300, true);
     gr::SetColor(2);
     gr::SetFillStyle(gr::FillPattern::SolidFill, 7);
@@ -446,8 +462,12 @@ TEST_F(GraphicsDrawing, FillPolyFillsByTheEvenOddRuleAndOutlines) {
                 return ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
             };
             const double d = std::min({side(tri[0], tri[1]), side(tri[1], tri[2]), side(tri[2], tri[0])});
-            if (d > 1) { EXPECT_EQ(at(x, y), 7) << x << "," << y; }
-            if (d < -1) { EXPECT_EQ(at(x, y), 0) << x << "," << y; }
+            if (d > 1) {
+                EXPECT_EQ(at(x, y), 7) << x << "," << y;
+            }
+            if (d < -1) {
+                EXPECT_EQ(at(x, y), 0) << x << "," << y;
+            }
         }
     gr::FillPoly(0, nullptr);  // nothing to draw
 }

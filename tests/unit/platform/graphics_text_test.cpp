@@ -132,7 +132,7 @@ TEST_F(GraphicsText, StrokedCapitalsStandInTheBoxAndJustifyByItsSize) {
     EXPECT_GT(h, 20);
     gr::SetTextJustify(tj::LeftText, tj::TopText);
     const Box base = bounds(draw(300, 200, "HH"));
-    EXPECT_EQ(base.top, 200);          // the capitals' top on the given row
+    EXPECT_EQ(base.top, 200);             // the capitals' top on the given row
     EXPECT_EQ(base.bottom, 200 + h - 1);  // and their foot on the box's last row
     EXPECT_GE(base.left, 300);
     EXPECT_LE(base.right, 300 + w - 1);
@@ -142,7 +142,8 @@ TEST_F(GraphicsText, StrokedCapitalsStandInTheBoxAndJustifyByItsSize) {
             const int dx = horiz == tj::LeftText ? 0 : horiz == tj::CenterText ? -(w / 2) : -(w - 1);
             const int dy = vert == tj::TopText ? 0 : vert == tj::CenterText ? -(h / 2) : -(h - 1);
             const Box b = bounds(draw(300, 200, "HH"));
-            EXPECT_EQ(b, (Box{base.left + dx, base.top + dy, base.right + dx, base.bottom + dy})) << horiz << " " << vert;
+            EXPECT_EQ(b, (Box{base.left + dx, base.top + dy, base.right + dx, base.bottom + dy}))
+                << horiz << " " << vert;
         }
     }
 }

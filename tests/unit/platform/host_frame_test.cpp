@@ -87,10 +87,9 @@ TEST_F(HostFrame, TheAreaKeepsFourToThreeCentredWithBars) {
         int w, h;
         hs::PixelRect area;
     } cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},  // the window as opened at scale 2
-        {640, 480, {0, 0, 640, 480}},
-        {1000, 600, {100, 0, 800, 600}},  // wide: bars left and right
-        {500, 700, {0, 162, 500, 375}},   // tall: bars above and below
+        {1280, 960, {0, 0, 1280, 960}},                                   // the window as opened at scale 2
+        {640, 480, {0, 0, 640, 480}},   {1000, 600, {100, 0, 800, 600}},  // wide: bars left and right
+        {500, 700, {0, 162, 500, 375}},                                   // tall: bars above and below
         {1, 1, {0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -126,7 +125,9 @@ TEST_F(HostFrame, ScaledPixelsTileTheArea) {
 TEST_F(HostFrame, TheChangedPartsOfTheMarkedRowsAreRepainted) {
     hs::FrameTracker t;
     std::vector<hs::PixelRect> rects;
-    auto update = [&](int first, int end) { return t.update(first, end, ms::pointerVisible(), ms::x(), ms::y(), rects); };
+    auto update = [&](int first, int end) {
+        return t.update(first, end, ms::pointerVisible(), ms::x(), ms::y(), rects);
+    };
     auto only = [&](hs::PixelRect r) {
         ASSERT_EQ(rects.size(), 1u);
         EXPECT_EQ(std::make_tuple(rects[0].x, rects[0].y, rects[0].w, rects[0].h), std::make_tuple(r.x, r.y, r.w, r.h));
@@ -215,7 +216,8 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
                     first = std::min(first, y);
                     end = std::max(end, y + 1);
                 }
-                if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
+                if (rng() % 3 == 0)
+                    ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
                 if (rng() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
                 if (first < end) dp::markDirty(first, end);
                 t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
@@ -256,7 +258,8 @@ TEST(SharpScale, EveryScreenPixelGetsAnEvenShare) {
         int seamPixels = 0;
         for (size_t i = 0; i < taps.size(); ++i) {
             const auto& t = taps[i];
-            ASSERT_TRUE(t.b == t.a || (t.b == t.a + 1 && t.weight > 0)) << c.screen << " into " << c.length << " at " << i;
+            ASSERT_TRUE(t.b == t.a || (t.b == t.a + 1 && t.weight > 0))
+                << c.screen << " into " << c.length << " at " << i;
             ASSERT_TRUE(t.b < c.screen && t.weight < 256);
             if (i > 0) {
                 ASSERT_GE(t.a, taps[i - 1].a);
@@ -337,7 +340,8 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesSharplyGivesTheWholeFrame) {
                     first = std::min(first, y);
                     end = std::max(end, y + 1);
                 }
-                if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
+                if (rng() % 3 == 0)
+                    ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
                 if (first < end) dp::markDirty(first, end);
                 t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
                          ms::pointerVisible(), ms::x(), ms::y(), rects);

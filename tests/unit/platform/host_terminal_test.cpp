@@ -58,8 +58,8 @@ TEST(TerminalBraille, EachQuarterBlockGivesItsDot) {
         uint8_t dots;
     };
     const Case cases[] = {
-        {0, 0, 0x01}, {3, 3, 0x01}, {0, 4, 0x02}, {2, 7, 0x02}, {1, 8, 0x04}, {0, 15, 0x40},
-        {4, 0, 0x08}, {7, 5, 0x10}, {5, 11, 0x20}, {7, 15, 0x80},
+        {0, 0, 0x01},  {3, 3, 0x01}, {0, 4, 0x02}, {2, 7, 0x02},  {1, 8, 0x04},
+        {0, 15, 0x40}, {4, 0, 0x08}, {7, 5, 0x10}, {5, 11, 0x20}, {7, 15, 0x80},
     };
     for (const Case& c : cases) {
         CellPixels cell(16);
@@ -76,7 +76,8 @@ TEST(TerminalBraille, EachQuarterBlockGivesItsDot) {
 
 TEST(TerminalBraille, FourteenRowCellsSplitIntoQuartersOfItsRows) {
     // Rows 0-2, 3-6, 7-9, 10-13.
-    const std::pair<int, uint8_t> cases[] = {{2, 0x01}, {3, 0x02}, {6, 0x02}, {7, 0x04}, {9, 0x04}, {10, 0x40}, {13, 0x40}};
+    const std::pair<int, uint8_t> cases[] = {{2, 0x01}, {3, 0x02},  {6, 0x02}, {7, 0x04},
+                                             {9, 0x04}, {10, 0x40}, {13, 0x40}};
     for (auto [y, dots] : cases) {
         CellPixels cell(14);
         cell.set(0, y);

@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(HostOptions, AreTakenOutOfTheParameters) {
-    std::vector<std::string> args = {"ksdemo", "/1", "--headless", "--script", "s.txt", "--snap-dir=out",
-                                     "notes.txt", "--screenshot", "end.png", "--dump-text", "end.txt",
-                                     "--record=rec.txt", "--", "--literal"};
+    std::vector<std::string> args = {
+        "ksdemo",    "/1",           "--headless", "--script",    "s.txt",   "--snap-dir=out",
+        "notes.txt", "--screenshot", "end.png",    "--dump-text", "end.txt", "--record=rec.txt",
+        "--",        "--literal"};
     hs::Options o;
     std::string error;
     ASSERT_TRUE(hs::parseOptions(args, o, error)) << error;
@@ -39,7 +40,10 @@ TEST(HostOptions, AreTakenOutOfTheParameters) {
     EXPECT_FALSE(d.headless);
     EXPECT_EQ(d.snapDir, ".");
 
-    const struct { std::vector<std::string> args; const char* error; } bad[] = {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
         {{"ksdemo", "--script"}, "--script needs a value"},
         {{"ksdemo", "--snap-dir="}, "--snap-dir needs a value"},
         {{"ksdemo", "--fullscreen"}, "unknown option --fullscreen"},
@@ -120,8 +124,8 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
     std::ofstream(dir / "play.txt") << "key a\nsnap one\ntype bc\nwait 5\nsnap two\n";
     std::string dump = (dir / "end.txt").string();
     int keys = 0;
-    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--snap-dir",
-                            dir.string(), "--dump-text", dump, dump},
+    EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "play.txt").string(), "--snap-dir", dir.string(),
+                            "--dump-text", dump, dump},
                            &keys),
                 testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(dump + ".count"), "3");
@@ -138,8 +142,7 @@ TEST_F(HeadlessRun, EndsOnceTheLastCommandIsConsumed) {
                             again.string(), "--dump-text", dump2, dump2},
                            &keys),
                 testing::ExitedWithCode(0), "");
-    for (const char* f : {"one.png", "one.txt", "two.png", "two.txt"})
-        EXPECT_EQ(slurp(dir / f), slurp(again / f)) << f;
+    for (const char* f : {"one.png", "one.txt", "two.png", "two.txt"}) EXPECT_EQ(slurp(dir / f), slurp(again / f)) << f;
     EXPECT_EQ(slurp(dump), slurp(dump2));
 }
 
@@ -284,9 +287,9 @@ TEST(HostOptions, KsdemoScaleIsAWholeNumberFromOneToEight) {
         bool ok;
         int scale;
     } cases[] = {
-        {nullptr, true, 0}, {"", true, 0}, {"1", true, 1}, {"4", true, 4}, {"8", true, 8}, {"0", false, 0},
-        {"9", false, 0},    {"abc", false, 0}, {"1.5", false, 0}, {"2x", false, 0}, {"02", false, 0}, {"-2", false, 0},
-        {" 2", false, 0},
+        {nullptr, true, 0}, {"", true, 0},    {"1", true, 1},    {"4", true, 4},    {"8", true, 8},
+        {"0", false, 0},    {"9", false, 0},  {"abc", false, 0}, {"1.5", false, 0}, {"2x", false, 0},
+        {"02", false, 0},   {"-2", false, 0}, {" 2", false, 0},
     };
     for (const auto& c : cases) {
         int scale = -1;
@@ -322,7 +325,10 @@ TEST(HostStartup, ABadKsdemoScaleStopsTheStart) {
 // the run stops at that command with its line on standard error and exit code 2, and
 // writes no screen dump as if it had ended well.
 TEST_F(HeadlessRun, AMousePositionOffTheScreenStopsTheRunWithItsLine) {
-    const struct { const char* script; const char* message; } cases[] = {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
         {"key a\nclick 0 30\n", "line 2: click 0 30 lies outside the screen of 80 x 30 cells"},
         {"move 79 29\npress pixel 640 0\n", "line 2: press pixel 640 0 lies outside the screen of 640 x 480 pixels"},
     };
@@ -330,10 +336,10 @@ TEST_F(HeadlessRun, AMousePositionOffTheScreenStopsTheRunWithItsLine) {
         std::ofstream(dir / "off.txt") << c.script;
         std::string dump = (dir / "end.txt").string();
         int keys = 0;
-        EXPECT_EXIT(runProgram({"ksdemo", "--headless", "--script", (dir / "off.txt").string(), "--dump-text", dump,
-                                dump},
-                               &keys),
-                    testing::ExitedWithCode(2), c.message);
+        EXPECT_EXIT(
+            runProgram({"ksdemo", "--headless", "--script", (dir / "off.txt").string(), "--dump-text", dump, dump},
+                       &keys),
+            testing::ExitedWithCode(2), c.message);
         EXPECT_FALSE(fs::exists(dump));
     }
 }
@@ -341,7 +347,11 @@ TEST_F(HeadlessRun, AMousePositionOffTheScreenStopsTheRunWithItsLine) {
 // An adapter the host does not know and a script that is a folder stop the start with a
 // message, instead of running as a VGA card and with an empty script.
 TEST_F(HeadlessRun, AnUnknownAdapterOrAFolderAsScriptStopsTheStart) {
-    const struct { const char* adapter; std::string script; const char* error; } cases[] = {
+    const struct {
+        const char* adapter;
+        std::string script;
+        const char* error;
+    } cases[] = {
         {"cga", "", "KSDEMO_ADAPTER must be vga, ega or none, not \"cga\""},
         {"vga", dir.string(), "is a folder, not a script"},
     };

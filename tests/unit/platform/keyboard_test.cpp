@@ -98,8 +98,7 @@ TEST(KeyMapping, SdlKeysWithModifiersGiveBiosCodes) {
         {SDL_SCANCODE_CAPSLOCK, KMOD_NONE, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(codeFor(c.key, c.mod), c.code)
-            << SDL_GetScancodeName(c.key) << " mod " << std::hex << c.mod;
+        EXPECT_EQ(codeFor(c.key, c.mod), c.code) << SDL_GetScancodeName(c.key) << " mod " << std::hex << c.mod;
 }
 
 TEST(KeyMapping, KeysA101KeyboardLacksAreNotMapped) {
@@ -150,9 +149,18 @@ TEST(KeyMapping, TypedTextGivesScanCodeZero) {
 }
 
 TEST(KeyMapping, CharactersFindTheirKeys) {
-    const struct { uint8_t ch; uint8_t scan; uint8_t shift; } cases[] = {
-        {'a', 0x1E, 0}, {'A', 0x1E, kb::ShiftFlag::LeftShift}, {'?', 0x35, kb::ShiftFlag::LeftShift},
-        {'*', 0x09, kb::ShiftFlag::LeftShift}, {' ', 0x39, 0}, {'\r', 0x1C, 0}, {0x1B, 0x01, 0},
+    const struct {
+        uint8_t ch;
+        uint8_t scan;
+        uint8_t shift;
+    } cases[] = {
+        {'a', 0x1E, 0},
+        {'A', 0x1E, kb::ShiftFlag::LeftShift},
+        {'?', 0x35, kb::ShiftFlag::LeftShift},
+        {'*', 0x09, kb::ShiftFlag::LeftShift},
+        {' ', 0x39, 0},
+        {'\r', 0x1C, 0},
+        {0x1B, 0x01, 0},
         {0x0B, 0x25, kb::ShiftFlag::Ctrl},
     };
     for (auto c : cases) {
@@ -262,8 +270,10 @@ void replacingHook(kb::KeyboardHook& self) {
     uint8_t tailBefore = b.tail;
     kb::passOn(self);
     if (!(seen.port & 0x80) && seen.port == 0x53 && (seen.shift & kb::ShiftFlag::AnyShift)) {
-        if (b.tail != tailBefore) b.ring[(b.tail + kb::RingSlots - 1) % kb::RingSlots] = 0x0700;
-        else kb::storeKey(0x0700);
+        if (b.tail != tailBefore)
+            b.ring[(b.tail + kb::RingSlots - 1) % kb::RingSlots] = 0x0700;
+        else
+            kb::storeKey(0x0700);
     }
 }
 

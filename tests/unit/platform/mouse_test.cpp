@@ -56,12 +56,9 @@ TEST_F(Mouse, ChangesCallTheHandlerWithEventBitsInOrder) {
     ms::raiseMouse(104, 50, 0);
     EXPECT_FALSE(ms::raiseMouse(104, 50, 0));  // nothing changed: no call
     const std::vector<Call> expected = {
-        {ms::MouseEvent::Moved, 0, 100, 50},
-        {ms::MouseEvent::LeftPressed, 1, 100, 50},
-        {ms::MouseEvent::Moved, 1, 104, 50},
-        {ms::MouseEvent::RightPressed, 3, 104, 50},
-        {ms::MouseEvent::LeftReleased, 2, 104, 50},
-        {ms::MouseEvent::RightReleased, 0, 104, 50},
+        {ms::MouseEvent::Moved, 0, 100, 50},        {ms::MouseEvent::LeftPressed, 1, 100, 50},
+        {ms::MouseEvent::Moved, 1, 104, 50},        {ms::MouseEvent::RightPressed, 3, 104, 50},
+        {ms::MouseEvent::LeftReleased, 2, 104, 50}, {ms::MouseEvent::RightReleased, 0, 104, 50},
     };
     EXPECT_EQ(calls, expected);
 }

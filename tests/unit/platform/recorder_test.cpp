@@ -117,8 +117,7 @@ TEST(Recorder, KeysAreWrittenByTheNamesTheScriptReads) {
         {press(0x0D, false, Ctrl | Alt), "key Ctrl+Alt+="},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(recorded({{1000, c.key}, {1000, release(c.key.scan, c.key.extended, c.key.shift)}}),
-                  Lines{c.line})
+        EXPECT_EQ(recorded({{1000, c.key}, {1000, release(c.key.scan, c.key.extended, c.key.shift)}}), Lines{c.line})
             << c.line;
     }
 }
@@ -148,22 +147,19 @@ TEST(Recorder, TypedCharactersRunIntoOneTypeLine) {
               Lines{"type é§zé"});
     // Nothing for keys that store nothing (modifiers, releases, a dead key), nor for a
     // key no name reaches (the keypad's 5 with Num Lock off).
-    EXPECT_EQ(recorded({{1000, press(0x1D, false, Ctrl)},
-                        {1000, release(0x1D)},
-                        {1000, stores(0x0D, 0)},
-                        {1000, press(0x4C)}}),
-              Lines{});
+    EXPECT_EQ(
+        recorded(
+            {{1000, press(0x1D, false, Ctrl)}, {1000, release(0x1D)}, {1000, stores(0x0D, 0)}, {1000, press(0x4C)}}),
+        Lines{});
 }
 
 TEST(Recorder, WaitsCountTicksBetweenCommands) {
     // A pause of a second or more between two characters starts a new line; the ticks
     // while a run was typed count into the wait after it.
-    EXPECT_EQ(recorded({{1005, press(0x1E)},
-                        {1008, press(0x30)},
-                        {1026, press(0x2E)},
-                        {1030, press(0x3B)},
-                        {1030, press(0x3C)}}),
-              (Lines{"wait 5", "type ab", "wait 21", "type c", "wait 4", "key F1", "key F2"}));
+    EXPECT_EQ(
+        recorded(
+            {{1005, press(0x1E)}, {1008, press(0x30)}, {1026, press(0x2E)}, {1030, press(0x3B)}, {1030, press(0x3C)}}),
+        (Lines{"wait 5", "type ab", "wait 21", "type c", "wait 4", "key F1", "key F2"}));
     // The count wraps to 0 at midnight.
     std::vector<std::string> lines;
     rc::Recorder r([&](const std::string& line) { lines.push_back(line); });
@@ -178,16 +174,14 @@ TEST(Recorder, MouseInCellsOfTheGrid) {
               Lines{"click 10 5"});
     EXPECT_EQ(recorded({{1000, pointer(80, 80, R)}, {1001, pointer(80, 80)}}), Lines{"click 10 5 right"});
     // Two in one tick are a double click; a tick apart, two clicks with their wait.
-    EXPECT_EQ(recorded({{1000, pointer(80, 80, L)},
-                        {1000, pointer(80, 80)},
-                        {1000, pointer(80, 80, L)},
-                        {1000, pointer(80, 80)}}),
-              Lines{"click 10 5 double"});
-    EXPECT_EQ(recorded({{1000, pointer(80, 80, L)},
-                        {1000, pointer(80, 80)},
-                        {1003, pointer(80, 80, L)},
-                        {1004, pointer(80, 80)}}),
-              (Lines{"click 10 5", "wait 3", "click 10 5"}));
+    EXPECT_EQ(
+        recorded(
+            {{1000, pointer(80, 80, L)}, {1000, pointer(80, 80)}, {1000, pointer(80, 80, L)}, {1000, pointer(80, 80)}}),
+        Lines{"click 10 5 double"});
+    EXPECT_EQ(
+        recorded(
+            {{1000, pointer(80, 80, L)}, {1000, pointer(80, 80)}, {1003, pointer(80, 80, L)}, {1004, pointer(80, 80)}}),
+        (Lines{"click 10 5", "wait 3", "click 10 5"}));
     // Held long enough to repeat: a press and a release.
     EXPECT_EQ(recorded({{1000, pointer(80, 80, L)}, {1010, pointer(80, 80)}}),
               (Lines{"press 10 5", "wait 10", "release 10 5"}));
@@ -210,16 +204,14 @@ TEST(Recorder, MouseInCellsOfTheGrid) {
                         {1007, pointer(300, 300)},
                         {1008, pointer(300, 300, L)},
                         {1008, pointer(300, 300)}}),
-              (Lines{"wait 2", "move 21 10", "wait 2", "key Enter", "wait 2", "key Enter", "wait 2",
-                     "click 37 18"}));
+              (Lines{"wait 2", "move 21 10", "wait 2", "key Enter", "wait 2", "key Enter", "wait 2", "click 37 18"}));
     // The wheel where the pointer is (the screen's centre before any move).
     EXPECT_EQ(recorded({{1000, wheel(0, 1)}, {1000, pointer(160, 160)}, {1001, wheel(-1, -3)}}),
               (Lines{"wheel 40 15 down", "wait 1", "wheel 20 10 up 3", "wheel 20 10 left"}));
     // Cells of the grid in use: 14 pixels high on EGA; a pixel past the last row of a
     // screen whose rows do not fill it lies in the last row.
     EXPECT_EQ(recorded({{1000, pointer(0, 14, L)}, {1000, pointer(0, 14)}}, 80, 25, 14), Lines{"click 0 1"});
-    EXPECT_EQ(recorded({{1000, pointer(799, 599, L)}, {1000, pointer(799, 599)}}, 100, 37, 16),
-              Lines{"click 99 36"});
+    EXPECT_EQ(recorded({{1000, pointer(799, 599, L)}, {1000, pointer(799, 599)}}, 100, 37, 16), Lines{"click 99 36"});
 }
 
 TEST(Recorder, OrderIsKeptAroundWhatIsHeldBack) {
@@ -231,8 +223,8 @@ TEST(Recorder, OrderIsKeptAroundWhatIsHeldBack) {
                         {1003, pointer(80, 80, L)},
                         {1004, press(0x2E)},
                         {1005, quit}}),
-              (Lines{"type a", "wait 1", "click 10 5", "wait 1", "type b", "wait 1", "press 10 5", "wait 1",
-                     "type c", "wait 1", "key Alt+X"}));
+              (Lines{"type a", "wait 1", "click 10 5", "wait 1", "type b", "wait 1", "press 10 5", "wait 1", "type c",
+                     "wait 1", "key Alt+X"}));
 }
 
 // The recorder's lines read back as the same input: what a run stores in the keyboard
@@ -319,15 +311,16 @@ TEST_F(RoundTrip, MouseCommandsReportTheSameButtonsInTheSameCells) {
         if (e != ms::MouseEvent::Moved) reports.push_back({e, b, x / 8, y / 16});
     });
     const std::vector<Timed> events = {
-        {1000, pointer(85, 83)},     {1001, pointer(86, 84, L)},  {1002, pointer(86, 84)},
-        {1010, pointer(300, 20, R)}, {1011, pointer(300, 20)},    {1020, pointer(40, 10, L)},
-        {1021, pointer(90, 60, L)},  {1022, pointer(200, 60, L)}, {1023, pointer(200, 60)},
-        {1030, wheel(0, 2)},
+        {1000, pointer(85, 83)},  {1001, pointer(86, 84, L)}, {1002, pointer(86, 84)},    {1010, pointer(300, 20, R)},
+        {1011, pointer(300, 20)}, {1020, pointer(40, 10, L)}, {1021, pointer(90, 60, L)}, {1022, pointer(200, 60, L)},
+        {1023, pointer(200, 60)}, {1030, wheel(0, 2)},
     };
     // The live reports, straight from the events.
     for (const auto& t : events) {
-        if (t.event.kind == hs::HostEvent::Kind::Wheel) ms::raiseWheel(t.event.wheelX, t.event.wheelY);
-        else ms::raiseMouse(t.event.x, t.event.y, t.event.buttons);
+        if (t.event.kind == hs::HostEvent::Kind::Wheel)
+            ms::raiseWheel(t.event.wheelX, t.event.wheelY);
+        else
+            ms::raiseMouse(t.event.x, t.event.y, t.event.buttons);
     }
     const auto live = reports;
     ASSERT_EQ(live.size(), 7u);

@@ -25,7 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ScriptParse, KeyNamesAsAUserPressesThem) {
-    const struct { const char* name; uint8_t scan; bool extended; uint8_t shift; } cases[] = {
+    const struct {
+        const char* name;
+        uint8_t scan;
+        bool extended;
+        uint8_t shift;
+    } cases[] = {
         {"F10", 0x44, false, 0},
         {"f1", 0x3B, false, 0},
         {"Alt+X", 0x2D, false, kb::ShiftFlag::Alt},
@@ -94,7 +99,10 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
     EXPECT_EQ(cmds[6].ticks, 18u);
     EXPECT_EQ(cmds[7].text, "after-open");
 
-    const struct { const char* text; const char* error; } bad[] = {
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
         {"key\n", "line 1: key needs one key name"},
         {"\nkey Hyper+Q\n", "line 2: unknown key Hyper+Q"},
         {"click 10\n", "line 1: click needs a column and a row (or pixel X Y)"},
@@ -121,13 +129,22 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
 TEST(ScriptParse, ClipboardCommands) {
     std::vector<sc::Command> cmds;
     std::string error;
-    ASSERT_TRUE(sc::parse("clip Gr\xC3\xBC\xC3\x9F" "e #1\\n\\r\\\\x\\\nclipsave out.txt\n", cmds, error)) << error;
+    ASSERT_TRUE(
+        sc::parse("clip Gr\xC3\xBC\xC3\x9F"
+                  "e #1\\n\\r\\\\x\\\nclipsave out.txt\n",
+                  cmds, error))
+        << error;
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0].kind, sc::Command::Kind::Clip);
-    EXPECT_EQ(cmds[0].text, "Gr\xC3\xBC\xC3\x9F" "e #1\n\r\\x\\");
+    EXPECT_EQ(cmds[0].text,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e #1\n\r\\x\\");
     EXPECT_EQ(cmds[1].kind, sc::Command::Kind::ClipSave);
     EXPECT_EQ(cmds[1].text, "out.txt");
-    const struct { const char* text; const char* error; } bad[] = {
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
         {"clip\n", "line 1: clip needs a text"},
         {"clip a\\tb\n", "line 1: clip knows \\n, \\r and \\\\, not \\t"},
         {"clipsave\n", "line 1: clipsave needs one name"},
@@ -162,7 +179,10 @@ TEST(ScriptParse, WheelCommand) {
         EXPECT_EQ(cmds[0].wheelX, g.wheelX) << g.text;
         EXPECT_EQ(cmds[0].wheelY, g.wheelY) << g.text;
     }
-    const struct { const char* text; const char* error; } bad[] = {
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
         {"wheel 10\n", "line 1: wheel needs a column and a row (or pixel X Y)"},
         {"wheel 1 2\n", "line 1: wheel needs a direction: up, down, left or right"},
         {"wheel 1 2 sideways\n", "line 1: wheel needs a direction: up, down, left or right"},
@@ -349,10 +369,10 @@ TEST(TextDump, SnapWritesPngAndTextThatReadBack) {
     fs::remove_all(dir);
     dp::setAdapter(dp::Adapter::Vga);
     ASSERT_TRUE(dp::setMode(dp::Mode::Ega640x350));
-    dp::row(0)[0] = 6;     // brown through the standard palette
+    dp::row(0)[0] = 6;  // brown through the standard palette
     dp::row(349)[639] = 15;
     dp::setPaletteRegister(1, 0x3F);
-    dp::row(10)[5] = 1;    // shown white
+    dp::row(10)[5] = 1;  // shown white
     dp::setTextPlane(gridSource);
     ASSERT_TRUE(sc::snap(dir.string(), "first"));
     EXPECT_EQ(slurp(dir / "first.txt"), sc::textDump(4, 2, grid));

@@ -21,26 +21,26 @@ namespace {
 std::string describe(const InputEvent& e) {
     char s[96];
     switch (e.kind) {
-    case InputEvent::Kind::Key: {
-        std::snprintf(s, sizeof s, "%04X", e.code);
-        std::string r = s;
-        if (e.shift & Shift::AnyShift) r += "+S";
-        if (e.shift & Shift::Ctrl) r += "+C";
-        if (e.shift & Shift::Alt) r += "+A";
-        if (e.shift & Shift::NumLock) r += "+N";
-        if (e.text) r += " text";
-        return r;
-    }
-    case InputEvent::Kind::Mouse: {
-        static const char* const actions[] = {"press", "release", "move", "wheelup", "wheeldown"};
-        std::snprintf(s, sizeof s, "%s %d,%d %d/%d", actions[int(e.action)], e.column, e.row, e.button, e.buttons);
-        std::string r = s;
-        if (e.shift & Shift::AnyShift) r += "+S";
-        if (e.shift & Shift::Ctrl) r += "+C";
-        if (e.shift & Shift::Alt) r += "+A";
-        return r;
-    }
-    case InputEvent::Kind::Paste: return "paste[" + e.paste + "]";
+        case InputEvent::Kind::Key: {
+            std::snprintf(s, sizeof s, "%04X", e.code);
+            std::string r = s;
+            if (e.shift & Shift::AnyShift) r += "+S";
+            if (e.shift & Shift::Ctrl) r += "+C";
+            if (e.shift & Shift::Alt) r += "+A";
+            if (e.shift & Shift::NumLock) r += "+N";
+            if (e.text) r += " text";
+            return r;
+        }
+        case InputEvent::Kind::Mouse: {
+            static const char* const actions[] = {"press", "release", "move", "wheelup", "wheeldown"};
+            std::snprintf(s, sizeof s, "%s %d,%d %d/%d", actions[int(e.action)], e.column, e.row, e.button, e.buttons);
+            std::string r = s;
+            if (e.shift & Shift::AnyShift) r += "+S";
+            if (e.shift & Shift::Ctrl) r += "+C";
+            if (e.shift & Shift::Alt) r += "+A";
+            return r;
+        }
+        case InputEvent::Kind::Paste: return "paste[" + e.paste + "]";
     }
     return "?";
 }
@@ -156,7 +156,10 @@ const Case keyCases[] = {
     // Alt as an Esc prefix
     {"any", "\x1bx", "2D00+A"},
     {"any", "\x1bX", "2D00+S+A"},
-    {"any", "\x1b" "1", "7800+A"},
+    {"any",
+     "\x1b"
+     "1",
+     "7800+A"},
     {"any", "\x1b\x7f", "0E00+A"},
     {"any", "\x1b\r", "1C00+A"},
     {"any", "\x1b\x1b", "0100+A"},
@@ -170,7 +173,7 @@ const Case keyCases[] = {
     {"kitty", "\x1b[127;3u", "0E00+A"},
     {"kitty", "\x1b[99;5u", "2E03+C"},
     {"kitty", "\x1b[97;2u", "1E41+S"},
-    {"kitty", "\x1b[97;65u", "1E41"},  // Caps Lock
+    {"kitty", "\x1b[97;65u", "1E41"},         // Caps Lock
     {"kitty", "\x1b[1089::99;5u", "2E03+C"},  // Ctrl with a Cyrillic layout: the US key counts
     {"kitty", "\x1b[57399;129u", "5230+N"},
     {"kitty", "\x1b[57417u", "4B00"},
@@ -178,7 +181,7 @@ const Case keyCases[] = {
     {"kitty", "\x1b[2;5:1~", "9200+C"},
     {"kitty", "\x1b[233u", "0082 text"},
     {"kitty", "\x1b[233:201;2u", "0090 text"},  // Shift with the layout's é: É
-    {"kitty", "\x1b[233;5u", ""},  // Ctrl with a character no US key types
+    {"kitty", "\x1b[233;5u", ""},               // Ctrl with a character no US key types
     // xterm's modifyOtherKeys
     {"xterm", "\x1b[27;5;9~", "9400+C"},
     {"xterm", "\x1b[27;3;51~", "7A00+A"},
@@ -219,9 +222,9 @@ const Case keyCases[] = {
     {"any", "\x1bOX", ""},
     {"any", "\x1b[12;40R", ""},
     {"any", "\x1b[?2026;2$y", ""},
-    {"kitty", "\x1b[97;5:3u", ""},  // a release
+    {"kitty", "\x1b[97;5:3u", ""},   // a release
     {"kitty", "\x1b[57441;2u", ""},  // the Shift key alone
-    {"any", "\x1b[1;5", ""},  // cut off for good
+    {"any", "\x1b[1;5", ""},         // cut off for good
     {"any", "\xe2\x98", ""},
 };
 
@@ -249,17 +252,17 @@ TEST(TerminalInput, RxvtCountsShiftedFunctionKeysFromF3) {
 TEST(TerminalInput, SgrMouseGivesCellsButtonsAndModifiers) {
     const std::string left = std::to_string(platform::mouse::MouseButtons::Left);
     const std::string stream =
-        "\x1b[<0;10;5M"    // left down at column 9, row 4
-        "\x1b[<32;11;5M"   // dragged
-        "\x1b[<2;11;5M"    // right down too
-        "\x1b[<0;11;6m"    // left up
-        "\x1b[<2;11;6m"    // right up
-        "\x1b[<35;12;6M"   // moved, nothing held
-        "\x1b[<64;1;1M"    // wheel up
-        "\x1b[<65;1;1M"    // wheel down
-        "\x1b[<66;1;1M"    // wheel sideways: nothing
+        "\x1b[<0;10;5M"      // left down at column 9, row 4
+        "\x1b[<32;11;5M"     // dragged
+        "\x1b[<2;11;5M"      // right down too
+        "\x1b[<0;11;6m"      // left up
+        "\x1b[<2;11;6m"      // right up
+        "\x1b[<35;12;6M"     // moved, nothing held
+        "\x1b[<64;1;1M"      // wheel up
+        "\x1b[<65;1;1M"      // wheel down
+        "\x1b[<66;1;1M"      // wheel sideways: nothing
         "\x1b[<20;300;200M"  // Ctrl+Shift+left far out
-        "\x1b[<1;3;4M";    // middle
+        "\x1b[<1;3;4M";      // middle
     const char* expected =
         "press 9,4 1/1, move 10,4 0/1, press 10,4 2/3, release 10,5 1/2, release 10,5 2/0, move 11,5 0/0, "
         "wheelup 0,0 0/0, wheeldown 0,0 0/0, press 299,199 1/1+S+C, press 2,3 4/5";
@@ -332,10 +335,16 @@ TEST(TerminalInput, ALoneEscWaitsThenIsEsc) {
 }
 
 TEST(TerminalInput, BrokenAndUnknownSequencesDoNotSwallowTheKeysAfterThem) {
-    EXPECT_EQ(parse("\x1b[1;\x03" "a"), "2E03+C, 1E61");
+    EXPECT_EQ(parse("\x1b[1;\x03"
+                    "a"),
+              "2E03+C, 1E61");
     EXPECT_EQ(parse("\x1b[99~\x1b[A"), "4800");
-    EXPECT_EQ(parse("\xe2\x98" "a"), "1E61");
-    EXPECT_EQ(parse("\x80\xbf\xff" "b"), "3062");
+    EXPECT_EQ(parse("\xe2\x98"
+                    "a"),
+              "1E61");
+    EXPECT_EQ(parse("\x80\xbf\xff"
+                    "b"),
+              "3062");
     // A runaway sequence is dropped after a bounded length; what follows is read again.
     const std::string runaway = parse("\x1b[" + std::string(200, '5') + "~z");
     EXPECT_EQ(runaway.substr(0, 6), "0635, ");

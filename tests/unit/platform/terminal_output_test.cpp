@@ -79,8 +79,10 @@ struct TerminalModel {
                 ASSERT_GE(background, 0);
                 cells[size_t(row * columns + column)] = Shown{u, foreground, background};
                 ++written;
-                if (column + 1 < columns) ++column;
-                else pendingWrap = true;
+                if (column + 1 < columns)
+                    ++column;
+                else
+                    pendingWrap = true;
             }
         }
     }
@@ -99,26 +101,30 @@ struct TerminalModel {
 
     void csi(const std::string& p, char f) {
         pendingWrap = f == 'm' || f == 'q' || f == 'h' || f == 'l' ? pendingWrap : false;
-        if (p == "?25" && (f == 'h' || f == 'l')) cursorVisible = f == 'h';
-        else if (p == "?2026" && (f == 'h' || f == 'l')) syncDepth += f == 'h' ? 1 : -1;
-        else if (f == 'q') cursorShape = int(std::stol(p));
+        if (p == "?25" && (f == 'h' || f == 'l'))
+            cursorVisible = f == 'h';
+        else if (p == "?2026" && (f == 'h' || f == 'l'))
+            syncDepth += f == 'h' ? 1 : -1;
+        else if (f == 'q')
+            cursorShape = int(std::stol(p));
         else if (f == 'J') {
             ASSERT_EQ(p, "2");
             for (auto& c : cells) c = Shown{U' ', foreground, background};
-        } else if (f == 'm') sgr(numbers(p));
+        } else if (f == 'm')
+            sgr(numbers(p));
         else {
             const std::vector<long> n = numbers(p);
             const long a = n[0] < 0 ? 1 : n[0];
             switch (f) {
-            case 'H':
-                row = int(a) - 1;
-                column = n.size() > 1 && n[1] > 0 ? int(n[1]) - 1 : 0;
-                break;
-            case 'A': row -= int(a); break;
-            case 'B': row += int(a); break;
-            case 'C': column += int(a); break;
-            case 'D': column -= int(a); break;
-            default: FAIL() << "unexpected CSI " << p << f;
+                case 'H':
+                    row = int(a) - 1;
+                    column = n.size() > 1 && n[1] > 0 ? int(n[1]) - 1 : 0;
+                    break;
+                case 'A': row -= int(a); break;
+                case 'B': row += int(a); break;
+                case 'C': column += int(a); break;
+                case 'D': column -= int(a); break;
+                default: FAIL() << "unexpected CSI " << p << f;
             }
             ASSERT_TRUE(row >= 0 && row < rows && column >= 0 && column < columns) << p << f;
         }
@@ -127,7 +133,8 @@ struct TerminalModel {
     void sgr(const std::vector<long>& n) {
         for (size_t i = 0; i < n.size(); ++i) {
             const long v = n[i];
-            if (v == 0) foreground = background = 7;
+            if (v == 0)
+                foreground = background = 7;
             else if ((v == 38 || v == 48) && n.at(i + 1) == 2) {
                 const int64_t rgb = n.at(i + 2) << 16 | n.at(i + 3) << 8 | n.at(i + 4);
                 (v == 38 ? foreground : background) = rgb;
@@ -135,20 +142,25 @@ struct TerminalModel {
             } else if ((v == 38 || v == 48) && n.at(i + 1) == 5) {
                 (v == 38 ? foreground : background) = n.at(i + 2);
                 i += 2;
-            } else if (v >= 30 && v <= 37) foreground = v - 30;
-            else if (v >= 90 && v <= 97) foreground = v - 90 + 8;
-            else if (v >= 40 && v <= 47) background = v - 40;
-            else if (v >= 100 && v <= 107) background = v - 100 + 8;
-            else FAIL() << "unexpected SGR " << v;
+            } else if (v >= 30 && v <= 37)
+                foreground = v - 30;
+            else if (v >= 90 && v <= 97)
+                foreground = v - 90 + 8;
+            else if (v >= 40 && v <= 47)
+                background = v - 40;
+            else if (v >= 100 && v <= 107)
+                background = v - 100 + 8;
+            else
+                FAIL() << "unexpected SGR " << v;
         }
     }
 };
 
 int64_t sent(uint32_t rgb, ColorDepth depth) {
     switch (depth) {
-    case ColorDepth::TrueColor: return rgb;
-    case ColorDepth::Colors256: return term::nearest256(rgb);
-    case ColorDepth::Ansi16: break;
+        case ColorDepth::TrueColor: return rgb;
+        case ColorDepth::Colors256: return term::nearest256(rgb);
+        case ColorDepth::Ansi16: break;
     }
     return term::nearestAnsi16(rgb);
 }
@@ -241,7 +253,9 @@ TEST(TerminalOutput, CharactersGoOutAsTheirGlyphs) {
     Frame f = makeFrame(6, 1);
     const uint8_t characters[6] = {0x00, 0x01, 0x15, 0x7F, 0xDB, 'A'};
     for (int i = 0; i < 6; ++i) f.at(i, 0).character = characters[i];
-    EXPECT_EQ(encoder.encode(f), "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m \xe2\x98\xba\xc2\xa7\xe2\x8c\x82\xe2\x96\x88" "A");
+    EXPECT_EQ(encoder.encode(f),
+              "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m \xe2\x98\xba\xc2\xa7\xe2\x8c\x82\xe2\x96\x88"
+              "A");
 }
 
 TEST(TerminalOutput, ColoursInTheThreeDepths) {

@@ -19,7 +19,12 @@ TEST(TextFile, WhichFilesAreHeldInTheCodePage) {
     const Case cases[] = {
         {"empty", "", true, ""},
         {"ascii and text controls", "a\tb\r\nc\fd\n", true, "a\tb\r\nc\fd\n"},
-        {"accents", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", true, "Gr\x81\xE1" "e aus K\x94ln"},
+        {"accents",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e aus K\xC3\xB6ln",
+         true,
+         "Gr\x81\xE1"
+         "e aus K\x94ln"},
         {"glyphs of control positions", "\xC2\xA7\xC2\xB6\xE2\x8C\x82\xE2\x98\xBA", true, "\x15\x14\x7F\x01"},
         {"box lines, no-break space", "\xE2\x95\x94\xC2\xA0", true, "\xC9\xFF"},
         {"byte order mark kept aside", "\xEF\xBB\xBFhi\n", true, "hi\n", true},
@@ -66,7 +71,7 @@ TEST(TextFile, EveryHeldByteReadsBackAsItself) {
         EXPECT_TRUE(utf8ToHeld(heldToUtf8(one), held, bom)) << c;
         EXPECT_EQ(held, one) << c;
     }
-    EXPECT_EQ(heldToUtf8("\x82"), "\xC3\xA9");     // typed e acute
+    EXPECT_EQ(heldToUtf8("\x82"), "\xC3\xA9");              // typed e acute
     EXPECT_EQ(heldToUtf8("\x15\x14"), "\xC2\xA7\xC2\xB6");  // section and pilcrow signs
     EXPECT_EQ(heldToUtf8("\t\r\n"), "\t\r\n");
 }
@@ -77,7 +82,10 @@ TEST(TextFile, BytesBecomeHeldTextAsTheyDecodeOrAsShown) {
         std::string held;
     };
     const Case cases[] = {
-        {"Gr\xC3\xBC\xC3\x9F" "e\r\n", "Gr\x81\xE1" "e\r\n"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e\r\n",
+         "Gr\x81\xE1"
+         "e\r\n"},
         {"\xE2\x82\xAC", "\xE2\x82\xAC"},  // euro: its three bytes, as the screen showed them
         {"\x84 \xC3", "\x84 \xC3"},        // code-page byte, cut sequence
         {"\xC0\xAF", "\xC0\xAF"},          // overlong

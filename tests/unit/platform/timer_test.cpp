@@ -116,9 +116,8 @@ TEST(Timer, MomentsAreParsedStrictly) {
     EXPECT_EQ(m.year, 2024);
     EXPECT_EQ(m.minute, 30);
     EXPECT_TRUE(tm_::parseMoment("2000-02-29T23:59:59", m));
-    for (const char* bad : {"2023-02-29T10:00:00", "2024-13-01T10:00:00", "2024-05-17 09:30:00",
-                            "2024-05-17T24:00:00", "1979-12-31T10:00:00", "2024-5-17T09:30:00",
-                            "2024-05-17T09:30:00Z", "", "tomorrow"})
+    for (const char* bad : {"2023-02-29T10:00:00", "2024-13-01T10:00:00", "2024-05-17 09:30:00", "2024-05-17T24:00:00",
+                            "1979-12-31T10:00:00", "2024-5-17T09:30:00", "2024-05-17T09:30:00Z", "", "tomorrow"})
         EXPECT_FALSE(tm_::parseMoment(bad, m)) << bad;
 }
 

@@ -54,7 +54,7 @@ TEST_F(ChangeDirTest, TreeOfANestedDirectoryWithItsSubdirectories) {
     fs::create_directories(box / "work" / ".hidden");
     open();
     EXPECT_EQ(lines(), (std::vector<std::string>{"Drives", tree("L-TC:\\"), tree("  L-Twork"), tree("    LT-alpha"),
-                                                  tree("     L-beta")}));
+                                                 tree("     L-beta")}));
     EXPECT_EQ(dlg->dirList->cur, 2);
     EXPECT_EQ(dlg->dirList->focused, 2);
     EXPECT_EQ(dlg->dirInput->text(), "C:\\work");

@@ -32,7 +32,8 @@ protected:
         return v;
     }
     FileInfoPane* pane() const {
-        return dynamic_cast<FileInfoPane*>(dlg->findFirst([](View* v) { return dynamic_cast<FileInfoPane*>(v) != nullptr; }));
+        return dynamic_cast<FileInfoPane*>(
+            dlg->findFirst([](View* v) { return dynamic_cast<FileInfoPane*>(v) != nullptr; }));
     }
     // The dialog accepts the name typed into its line for the command?
     bool accept(const std::string& typed, uint16_t command = Command::FileOpen) {
@@ -41,7 +42,8 @@ protected:
     }
     // file10000.txt, file10001.txt, ... in C:\work.
     void writeNumberedFiles(int count) const {
-        for (int i = 0; i < count; ++i) stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
+        for (int i = 0; i < count; ++i)
+            stddlg_test::writeFile(box / "work" / ("file" + std::to_string(10000 + i) + ".txt"));
     }
 
     // The free heap of the demonstration after start-up (its heap gadget's figure).
@@ -131,12 +133,12 @@ TEST_F(FileDialogTest, NamesAreCompletedFromThePattern) {
         const char* result;
     };
     const Case cases[] = {
-        {"notes", "C:\\work\\notes.txt"},        // plain name: the pattern's extension
-        {"n*", "C:\\work\\n*.txt"},              // wild name: the pattern's extension too
-        {"", "C:\\work\\*.txt"},                 // nothing: the pattern
-        {"  a.b  ", "C:\\work\\a.b"},            // blanks trimmed, full names kept
-        {"C:\\x\\y.z", "C:\\x\\y.z"},            // absolute
-        {"/x/y.z", "C:\\x\\y.z"},                // "/" works as "\"
+        {"notes", "C:\\work\\notes.txt"},  // plain name: the pattern's extension
+        {"n*", "C:\\work\\n*.txt"},        // wild name: the pattern's extension too
+        {"", "C:\\work\\*.txt"},           // nothing: the pattern
+        {"  a.b  ", "C:\\work\\a.b"},      // blanks trimmed, full names kept
+        {"C:\\x\\y.z", "C:\\x\\y.z"},      // absolute
+        {"/x/y.z", "C:\\x\\y.z"},          // "/" works as "\"
     };
     for (const Case& c : cases) {
         dlg->fileName->setText(c.typed);
@@ -152,7 +154,10 @@ TEST_F(FileDialogTest, NamesAreCompletedFromThePattern) {
 // control character, a drive letter or ":" out of place is refused.
 TEST_F(FileDialogTest, LinuxNamesAreChosenAndOnlyTrulyBadOnesRefused) {
     open();
-    const struct { const char* typed; const char* chosen; } good[] = {
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } good[] = {
         {"my notes.txt", "C:\\work\\my notes.txt"},
         {"  my notes.txt  ", "C:\\work\\my notes.txt"},  // the typed line's own blanks go
         {"a,b.txt", "C:\\work\\a,b.txt"},
@@ -270,8 +275,8 @@ TEST_F(FileDialogTest, LargeSizesFitTheirColumnWithAUnit) {
         {0, "0"},
         {999'999'999, "999999999"},
         {1'000'000'000, "976563K"},
-        {3'000'000'000, "2929688K"},            // 2929687.5 K rounds up
-        {5ull << 30, "5242880K"},               // over 4 GB
+        {3'000'000'000, "2929688K"},  // 2929687.5 K rounds up
+        {5ull << 30, "5242880K"},     // over 4 GB
         {99'999'999ull * 1024 + 511, "99999999K"},
         {99'999'999ull * 1024 + 512, "97656M"},  // would round to 100000000K
         {100ull << 30, "102400M"},

@@ -201,7 +201,7 @@ TEST_F(ViewTest, ExecuteKeepsRunningWhileValidRefuses) {
     auto* before = new Recorder(Rect(0, 0, 5, 1));
     top->insert(before);
     d->refuseOk = 1;
-    top->key('z');          // nobody takes it: reported by eventError
+    top->key('z');              // nobody takes it: reported by eventError
     top->command(Command::OK);  // refused
     top->command(Command::OK);  // accepted
     const uint16_t result = top->runModal(d);

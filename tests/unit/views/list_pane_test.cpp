@@ -48,9 +48,9 @@ TEST_F(ListPaneTest, OneColumnScrollsToKeepTheFocusInView) {
         int focused, topItem;
     };
     const Step steps[] = {
-        {Key::Up, 0, 0},   {Key::Down, 1, 0},  {Key::End, 4, 0},     {Key::Down, 5, 1},
-        {Key::PgDn, 10, 6}, {Key::Home, 6, 6}, {Key::CtrlPgDn, 19, 15}, {Key::PgDn, 19, 15},
-        {Key::PgUp, 14, 14}, {Key::Right, 14, 14}, {Key::CtrlPgUp, 0, 0}, {Key::CtrlE, 0, 0},  // Ctrl-E: Up
+        {Key::Up, 0, 0},     {Key::Down, 1, 0},    {Key::End, 4, 0},        {Key::Down, 5, 1},
+        {Key::PgDn, 10, 6},  {Key::Home, 6, 6},    {Key::CtrlPgDn, 19, 15}, {Key::PgDn, 19, 15},
+        {Key::PgUp, 14, 14}, {Key::Right, 14, 14}, {Key::CtrlPgUp, 0, 0},   {Key::CtrlE, 0, 0},  // Ctrl-E: Up
     };
     for (const Step& s : steps) {
         key(l, s.key);

@@ -83,9 +83,15 @@ TEST_F(ScrollBarTest, IndicatorArithmetic) {
         int size, value, min, max, pos;
     };
     const Case cases[] = {
-        {12, 0, 0, 100, 1},        {12, 100, 0, 100, 10},      {12, 50, 0, 100, 6},
-        {12, 0, -50, 50, 6},       {12, 3, 3, 3, 1},           {12, 32767, -32768, 32767, 10},
-        {12, -32768, -32768, 32767, 1}, {3, 5, 0, 10, 1},       {4, 10, 0, 10, 2},
+        {12, 0, 0, 100, 1},
+        {12, 100, 0, 100, 10},
+        {12, 50, 0, 100, 6},
+        {12, 0, -50, 50, 6},
+        {12, 3, 3, 3, 1},
+        {12, 32767, -32768, 32767, 10},
+        {12, -32768, -32768, 32767, 1},
+        {3, 5, 0, 10, 1},
+        {4, 10, 0, 10, 2},
     };
     for (const Case& c : cases) {
         ScrollBar b(Rect(0, 0, c.size, 1));
@@ -164,12 +170,11 @@ TEST_F(ScrollBarTest, KeysByDirection) {
         int expected;  // from 50, steps 10 and 1; -1: the key is left alone
     };
     const Case cases[] = {
-        {false, Key::Left, 49},     {false, Key::Right, 51},     {false, Key::CtrlLeft, 40},
-        {false, Key::CtrlRight, 60}, {false, Key::Home, 0},       {false, Key::End, 100},
-        {false, Key::CtrlS, 49},  // Ctrl-S stands for Left
-        {false, Key::Up, -1},       {true, Key::Up, 49},          {true, Key::Down, 51},
-        {true, Key::PgUp, 40},      {true, Key::PgDn, 60},        {true, Key::CtrlPgUp, 0},
-        {true, Key::CtrlPgDn, 100}, {true, Key::Left, -1},        {true, Key::Home, -1},
+        {false, Key::Left, 49}, {false, Key::Right, 51},  {false, Key::CtrlLeft, 40}, {false, Key::CtrlRight, 60},
+        {false, Key::Home, 0},  {false, Key::End, 100},   {false, Key::CtrlS, 49},  // Ctrl-S stands for Left
+        {false, Key::Up, -1},   {true, Key::Up, 49},      {true, Key::Down, 51},      {true, Key::PgUp, 40},
+        {true, Key::PgDn, 60},  {true, Key::CtrlPgUp, 0}, {true, Key::CtrlPgDn, 100}, {true, Key::Left, -1},
+        {true, Key::Home, -1},
     };
     for (const Case& c : cases) {
         ScrollBar* b = bar(c.vertical ? Rect(0, 0, 1, 10) : Rect(0, 0, 10, 1), 50, 0, 100);

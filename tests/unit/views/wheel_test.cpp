@@ -79,10 +79,10 @@ TEST_F(WheelTest, OverTheScrollerOrItsBarsThreeStepsANotchClamped) {
         {Point(39, 5), 0, 2, Point(0, 9)},     // over the vertical bar
         {Point(10, 5), 0, 100, Point(0, 40)},  // clamped at the end
         {Point(10, 5), 0, -3, Point(0, 31)},
-        {Point(10, 5), 2, 0, Point(6, 31)},    // the sideways wheel
-        {Point(20, 11), 0, 1, Point(9, 31)},   // over the horizontal bar the wheel moves along it
+        {Point(10, 5), 2, 0, Point(6, 31)},   // the sideways wheel
+        {Point(20, 11), 0, 1, Point(9, 31)},  // over the horizontal bar the wheel moves along it
         {Point(20, 11), -1, 0, Point(6, 31)},
-        {Point(39, 5), 1, 0, Point(6, 31)},    // across a vertical bar: nothing to do
+        {Point(39, 5), 1, 0, Point(6, 31)},  // across a vertical bar: nothing to do
     };
     for (const auto& s : steps) {
         const bool taken = wheel(s.at.x, s.at.y, s.dx, s.dy);
@@ -100,9 +100,7 @@ TEST_F(WheelTest, OverTheScrollerOrItsBarsThreeStepsANotchClamped) {
 
 TEST_F(WheelTest, ANotchNeverMovesMoreThanAPage) {
     ScrollBar bar(Rect(0, 0, 1, 10));
-    const struct {
-        int pgStep, arStep, step;
-    } cases[] = {{9, 1, 3}, {2, 1, 2}, {16, 8, 16}, {0, 1, 1}, {10, 0, 3}};
+    const struct { int pgStep, arStep, step; } cases[] = {{9, 1, 3}, {2, 1, 2}, {16, 8, 16}, {0, 1, 1}, {10, 0, 3}};
     for (const auto& c : cases) {
         bar.setParams(0, 0, 100, c.pgStep, c.arStep);
         EXPECT_EQ(bar.wheelStep(), c.step) << c.pgStep << " " << c.arStep;

@@ -287,10 +287,10 @@ TEST_F(WindowTest, KeyboardMoveAndResizeKeys) {
         Rect bounds;
     };
     const Case cases[] = {
-        {Key::Home, 0, Rect(0, 5, 30, 15)},       {Key::End, 0, Rect(50, 5, 80, 15)},
-        {Key::PgUp, 0, Rect(10, 0, 40, 10)},      {Key::PgDn, 0, Rect(10, 20, 40, 30)},
-        {Key::CtrlLeft, 0, Rect(2, 5, 32, 15)},   {Key::CtrlRight, 0, Rect(18, 5, 48, 15)},
-        {Key::Right, 0x01, Rect(10, 5, 41, 15)},  {Key::Down, 0x02, Rect(10, 5, 40, 16)},
+        {Key::Home, 0, Rect(0, 5, 30, 15)},         {Key::End, 0, Rect(50, 5, 80, 15)},
+        {Key::PgUp, 0, Rect(10, 0, 40, 10)},        {Key::PgDn, 0, Rect(10, 20, 40, 30)},
+        {Key::CtrlLeft, 0, Rect(2, 5, 32, 15)},     {Key::CtrlRight, 0, Rect(18, 5, 48, 15)},
+        {Key::Right, 0x01, Rect(10, 5, 41, 15)},    {Key::Down, 0x02, Rect(10, 5, 40, 16)},
         {Key::CtrlLeft, 0x01, Rect(10, 5, 32, 15)},
     };
     for (const Case& c : cases) {
@@ -366,7 +366,7 @@ TEST_F(WindowTest, BufferedWindowsComeBackFromTheirCaches) {
     front->moveTo(45, 15);
     EXPECT_EQ(ch(25, 10), 'b');
     EXPECT_EQ(attr(25, 10), appAttr(8));  // colour 1 through the blue window palette
-    EXPECT_EQ(ch(34, 10), 0xB3);  // its right edge
+    EXPECT_EQ(ch(34, 10), 0xB3);          // its right edge
     EXPECT_EQ(backInside->draws, backDraws);
     // The moved window itself is copied from its cache at the new place.
     EXPECT_EQ(ch(46, 16), 'f');
