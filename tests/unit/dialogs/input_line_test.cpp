@@ -243,47 +243,25 @@ TEST_F(InputLineTest, ShiftInsPastesTheHostClipboardsFirstLineAsTyped) {
         int cursor;
     };
     const Press right{Key::Right};
+    // clang-format off
     const Case cases[] = {
         {"empty line", 20, "", {}, "hello", "hello", 5},
         {"at the cursor", 20, "abcd", {{Key::Left}, {Key::Left}}, "XY", "abXYcd", 4},
-        {"over a selection to the end",
-         20,
-         "hello world",
-         {{Key::Home}, right, right, right, right, right, right, {Key::End, true}},
-         "there",
-         "hello there",
-         11},
-        {"over a selection inside",
-         20,
-         "abcdef",
-         {{Key::Home}, right, {Key::Right, true}, {Key::Right, true}},
-         "XYZ",
-         "aXYZdef",
-         4},
+        {"over a selection to the end", 20, "hello world",
+         {{Key::Home}, right, right, right, right, right, right, {Key::End, true}}, "there", "hello there", 11},
+        {"over a selection inside", 20, "abcdef", {{Key::Home}, right, {Key::Right, true}, {Key::Right, true}}, "XYZ",
+         "aXYZdef", 4},
         {"overwrite mode", 20, "abcdef", {{Key::Home}, {Key::Ins}}, "XY", "XYcdef", 2},
         {"CR LF ends the paste", 20, "", {}, "one\r\ntwo", "one", 3},
         {"a lone CR ends it", 20, "", {}, "a\rb", "a", 1},
         {"an empty first line pastes nothing", 20, "keep", {}, "\nnext", "keep", 4},
         {"cut to maxLen", 5, "abc", {}, "defgh", "abcde", 5},
         {"a full line takes nothing", 3, "abc", {{Key::Home}}, "x", "abc", 0},
-        {"controls dropped",
-         20,
-         "",
-         {},
-         "a\tb\x1b"
-         "c\x7f\xc2\x85",
-         "abc",
-         3},
-        {"code page, with stand-ins",
-         20,
-         "",
-         {},
-         "Gr\xc3\xbc\xc3\x9f"
-         "e \xe2\x82\xac\xe2\x98\xba\xff",
-         "Gr\x81\xe1"
-         "e ?\x01?",
-         9},
+        {"controls dropped", 20, "", {}, "a\tb\x1b" "c\x7f\xc2\x85", "abc", 3},
+        {"code page, with stand-ins", 20, "", {}, "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\xe2\x98\xba\xff",
+         "Gr\x81\xe1" "e ?\x01?", 9},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         make(40, c.maxLen);

@@ -51,23 +51,19 @@ TEST_F(StaticTextTest, WrapsWordsBreaksLinesAndCentresParagraphs) {
         std::string text;
         std::vector<std::string> shown;  // three rows of ten columns, unpadded
     };
+    // clang-format off
     const Case cases[] = {
         {"wrap before the word that crosses the edge", "one two three four", {"one two", "three four", ""}},
         {"a word longer than the row is cut at its width", "abcdefghijklmno", {"abcdefghij", "klmno", ""}},
         {"CR LF starts a new line", "ab\r\ncd", {"ab", "cd", ""}},
         {"a lone CR too", "ab\rcd", {"ab", "cd", ""}},
         {"blanks before a break are dropped, after it kept", "ab   \r\n  cd", {"ab", "  cd", ""}},
-        {"centring lasts to the end of its paragraph",
-         "\x03"
-         "ab cd\rleft",
-         {"  ab cd", "left", ""}},
-        {"centred paragraph wraps centred",
-         "\x03"
-         "alpha beta gamma",
-         {"alpha beta", "  gamma", ""}},
+        {"centring lasts to the end of its paragraph", "\x03" "ab cd\rleft", {"  ab cd", "left", ""}},
+        {"centred paragraph wraps centred", "\x03" "alpha beta gamma", {"alpha beta", "  gamma", ""}},
         {"text beyond the last row is not shown", "a\rb\rc\rd\re", {"a", "b", "c"}},
         {"an empty text shows blank rows", "", {"", "", ""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* t = new StaticText(Rect(2, 2, 12, 5), c.text);
