@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/event.h"
 #include "driver/screen.h"
 #include "edit_window_machine.h"
 #include "platform/display.h"
@@ -125,8 +126,10 @@ TerminalMachine& machine() {
     return m;
 }
 
-// The window dragged one cell to the right and back: the bytes of each frame.
-void windowMovedOneCell(benchmark::State& state) {
+// Runs a change and its undoing on a terminal of the benchmark's size (range 0 x range
+// 1) and counts the bytes of each of the two frames.
+template <class Change, class Undo>
+void measureFrames(benchmark::State& state, Change change, Undo undo) {
     TerminalMachine& m = machine();
     if (!m.error.empty()) {
         state.SkipWithError(m.error.c_str());
@@ -135,36 +138,28 @@ void windowMovedOneCell(benchmark::State& state) {
     m.resize(int(state.range(0)), int(state.range(1)));
     size_t bytes = 0;
     for (auto _ : state) {
-        m.window->moveTo(6, 3);
+        change(m);
         updateScreen();
         bytes += m.frameBytes();
-        m.window->moveTo(5, 3);
+        undo(m);
         updateScreen();
         bytes += m.frameBytes();
     }
     state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations() * 2));
+}
+
+// The window dragged one cell to the right and back: the bytes of each frame.
+void windowMovedOneCell(benchmark::State& state) {
+    measureFrames(
+        state, [](TerminalMachine& m) { m.window->moveTo(6, 3); }, [](TerminalMachine& m) { m.window->moveTo(5, 3); });
 }
 BENCHMARK(windowMovedOneCell)->Args({80, 25})->Args({200, 60});
 
 // One character typed into the editor, then taken out again with Backspace: the bytes of
 // each of the two frames. The figure follows the changed cells, not the screen's size.
 void typedCharacter(benchmark::State& state) {
-    TerminalMachine& m = machine();
-    if (!m.error.empty()) {
-        state.SkipWithError(m.error.c_str());
-        return;
-    }
-    m.resize(int(state.range(0)), int(state.range(1)));
-    size_t bytes = 0;
-    for (auto _ : state) {
-        m.key('x');
-        updateScreen();
-        bytes += m.frameBytes();
-        m.key(0x0E08);  // Backspace
-        updateScreen();
-        bytes += m.frameBytes();
-    }
-    state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations() * 2));
+    measureFrames(
+        state, [](TerminalMachine& m) { m.key('x'); }, [](TerminalMachine& m) { m.key(Key::Backspace); });
 }
 BENCHMARK(typedCharacter)->Args({80, 25})->Args({200, 60});
 
