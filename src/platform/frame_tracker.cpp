@@ -30,10 +30,28 @@ void differingSpan(const uint8_t* now, const uint8_t* was, int n, int& first, in
     end = b;
 }
 
+// The changed groups of eight pixels of row y within [a, b), where the changes lie, as
+// runs; a run takes in one unchanged group between two changed ones (painting it costs
+// less than starting another run).
+void changedRuns(const uint8_t* now, const uint8_t* was, int y, int a, int b, std::vector<PixelRun>& runs) {
+    constexpr int Group = 8;
+    const size_t firstRun = runs.size();
+    for (int x = a - a % Group; x < b; x += Group) {
+        const int n = std::min(Group, b - x);
+        const bool same = n == Group ? word(now + x) == word(was + x) : std::memcmp(now + x, was + x, size_t(n)) == 0;
+        if (same) continue;
+        if (runs.size() > firstRun && x - (runs.back().x + runs.back().w) <= Group)
+            runs.back().w = x + n - runs.back().x;
+        else
+            runs.push_back({x, y, n});
+    }
+}
+
 // The changed rows of [firstRow, endRow), compared with what was shown (which takes
 // the new pixels), gathered into bands: rows a few apart share one rectangle as wide as
-// their changes together.
-void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, std::vector<PixelRect>& rects) {
+// their changes together. With runs, also the changed pixels row by row.
+void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, std::vector<PixelRect>& rects,
+                 std::vector<PixelRun>* runs) {
     constexpr int MergeGap = 8;
     PixelRect band;
     int bandEnd = -1;  // row after the band's last changed row
@@ -43,6 +61,7 @@ void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, s
         if (std::memcmp(now, was, size_t(w)) == 0) continue;
         int a, b;
         differingSpan(now, was, w, a, b);
+        if (runs) changedRuns(now, was, y, a, b, *runs);
         std::memcpy(was + a, now + a, size_t(b - a));
         if (bandEnd >= 0 && y - bandEnd < MergeGap) {
             int x1 = std::max(band.x + band.w, b);
@@ -56,6 +75,11 @@ void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, s
         bandEnd = y + 1;
     }
     if (bandEnd >= 0) rects.push_back(band);
+}
+
+// The rows of r as runs.
+void rowsOf(const PixelRect& r, std::vector<PixelRun>& runs) {
+    for (int y = r.y; y < r.y + r.h; ++y) runs.push_back({r.x, y, r.w});
 }
 
 // Many small pieces cost more in calls than one rectangle around them all.
@@ -77,8 +101,9 @@ void limitPieces(std::vector<PixelRect>& rects) {
 }  // namespace
 
 bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY,
-                          std::vector<PixelRect>& rects) {
+                          std::vector<PixelRect>& rects, std::vector<PixelRun>* runs) {
     rects.clear();
+    if (runs) runs->clear();
     const int w = frameWidth(), h = frameHeight();
     const bool graphics = display::isGraphicsMode();
     const uint16_t mode = display::currentMode();
@@ -90,6 +115,8 @@ bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, 
     if (!whole && pointerMoved) {
         if (pointer_) rects.push_back(clipped({pointerX_, pointerY_, 16, 16}, w, h));
         if (pointer) rects.push_back(clipped({pointerX, pointerY, 16, 16}, w, h));
+        if (runs)
+            for (const PixelRect& r : rects) rowsOf(r, *runs);
     }
     pointer_ = pointer;
     pointerX_ = pointerX;
@@ -107,7 +134,7 @@ bool FrameTracker::update(int firstRow, int endRow, bool pointer, int pointerX, 
         return true;
     }
     if (!graphics) return false;  // text mode shows black, which never changes
-    gatherBands(shown_, w, std::max(firstRow, 0), std::min(endRow, h), rects);
+    gatherBands(shown_, w, std::max(firstRow, 0), std::min(endRow, h), rects, runs);
     limitPieces(rects);
     std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
     return false;

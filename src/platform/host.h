@@ -164,6 +164,11 @@ struct PixelRect {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// Pixels [x, x + w) of screen row y.
+struct PixelRun {
+    int x = 0, y = 0, w = 0;
+};
+
 // The screen's size as presented: the graphics mode's, or 640 x 480 (black) in text mode.
 int frameWidth();
 int frameHeight();
@@ -187,8 +192,11 @@ public:
     // shown and gives the screen rectangles to repaint: the changed parts of the rows and
     // the pointer's old and new places. Returns true when everything is to be repainted
     // (first frame, new mode, palette change, after invalidate); rects then holds the
-    // whole screen.
-    bool update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY, std::vector<PixelRect>& rects);
+    // whole screen. With runs, also gives the pixels that really changed (eight at a time,
+    // runs a group apart joined, the pointer's old and new places row by row) for a
+    // painter that needs no more than those; left empty when everything is to be repainted.
+    bool update(int firstRow, int endRow, bool pointer, int pointerX, int pointerY, std::vector<PixelRect>& rects,
+                std::vector<PixelRun>* runs = nullptr);
 
 private:
     bool valid_ = false;
@@ -207,6 +215,10 @@ private:
 // scaledRect(r, ...) are written.
 void paintScaled(const PixelRect& r, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
                  uint32_t* output, int pitch, const PixelRect& area);
+// The same for the pixels of runs, where area is a whole multiple of the screen on both
+// axes (plain blocks): only the output blocks of those pixels are written.
+void paintRuns(const std::vector<PixelRun>& runs, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
+               uint32_t* output, int pitch, const PixelRect& area);
 
 // The sharp scale of a screen into an area whose size is not a whole multiple of the
 // screen's (on either axis): each axis is first enlarged by the whole factor

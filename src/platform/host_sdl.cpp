@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -61,6 +62,7 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        x11Wait_.open(window_);
         SDL_ShowCursor(SDL_DISABLE);  // hidden over our window only
         SDL_StartTextInput();
         shift_ = shiftStateFromSdlModifiers(uint16_t(SDL_GetModState()), 0);
@@ -75,15 +77,27 @@ public:
         SDL_Surface* staging = std::exchange(staging_, nullptr);
         SDL_Window* window = std::exchange(window_, nullptr);
         const bool initialised = std::exchange(initialised_, false);
+        x11Wait_.close();
         if (staging) SDL_FreeSurface(staging);
         if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_Quit();
     }
 
     void collect(std::vector<HostEvent>& out) override {
+        // Pumping reads the display server's connection, several system calls each time,
+        // and a pass of the program's loop reaches its poll points microseconds apart:
+        // the queue is pumped when PumpInterval has gone by since it was pumped or seen
+        // quiet by a wait (so input waits no longer than that), and at least every
+        // LongestUnpumped for SDL's own periodic work (the screen saver kept off).
+        const auto now = std::chrono::steady_clock::now();
+        if (now - std::max(lastPump_, quietAt_) >= PumpInterval || now - lastPump_ >= LongestUnpumped) {
+            SDL_PumpEvents();
+            lastPump_ = now;
+        }
+        std::vector<SDL_Event>& events = pending_;
+        events.clear();
         SDL_Event e;
-        std::vector<SDL_Event> events;
-        while (SDL_PollEvent(&e)) events.push_back(e);
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) events.push_back(e);
         for (size_t i = 0; i < events.size(); ++i) {
             const SDL_Event& ev = events[i];
             switch (ev.type) {
@@ -141,7 +155,18 @@ public:
         }
     }
 
-    void waitEvent(unsigned ms) override { SDL_WaitEventTimeout(nullptr, int(ms)); }
+    void waitEvent(unsigned ms) override {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        if (!x11Wait_.ready()) {
+            SDL_WaitEventTimeout(nullptr, int(ms));  // pumps the queue before and after waiting
+            lastPump_ = std::chrono::steady_clock::now();
+            return;
+        }
+        if (x11Wait_.wait(ms))
+            lastPump_ = {};  // the next poll point pumps what came
+        else
+            quietAt_ = std::chrono::steady_clock::now();
+    }
 
     // The window follows a screen of another size and shows itself once there is
     // something to show.
@@ -194,7 +219,11 @@ public:
         }
         const bool pointer = mouse::pointerVisible();
         const int px = mouse::x(), py = mouse::y();
-        const bool whole = frame_.update(firstRow, endRow, pointer, px, py, rects_);
+        const PixelRect area = screenArea(surface->w, surface->h);
+        // Whole factors on both axes: plain pixel blocks, painted cheaply and only where
+        // pixels changed; else the sharp scale (the EGA screen's rows at 4:3 too).
+        const bool blocks = area.w % w == 0 && area.h % h == 0;
+        const bool whole = frame_.update(firstRow, endRow, pointer, px, py, rects_, blocks ? &runs_ : nullptr);
         if (rects_.empty()) return;
 
         SDL_Surface* target = paintTarget(surface);
@@ -204,10 +233,6 @@ public:
             const uint32_t rgb = display::colorToRgb(uint8_t(i));
             colors[i] = SDL_MapRGB(target->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
         }
-        const PixelRect area = screenArea(surface->w, surface->h);
-        // Whole factors on both axes: plain pixel blocks, painted cheaply; else the sharp
-        // scale (the EGA screen's rows at 4:3 too).
-        const bool blocks = area.w % w == 0 && area.h % h == 0;
         if (!blocks) sharp_.prepare(w, h, area);
         updates_.clear();
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
@@ -219,10 +244,11 @@ public:
             for (int y = 0; y < target->h; ++y) std::fill_n(pixels + size_t(y) * size_t(pitch), target->w, black);
             updates_.push_back(SDL_Rect{0, 0, target->w, target->h});
         }
+        if (blocks && !whole) paintRuns(runs_, colors, pointer, px, py, pixels, pitch, area);
         for (const PixelRect& r : rects_) {
-            if (blocks)
+            if (blocks && whole)
                 paintScaled(r, colors, pointer, px, py, pixels, pitch, area);
-            else
+            else if (!blocks)
                 sharp_.paint(r, colors, pointer, px, py, pixels, pitch);
             if (!whole) {
                 const PixelRect d = blocks ? scaledRect(r, w, h, area) : sharp_.outputRect(r);
@@ -430,6 +456,12 @@ private:
     int surfaceW_ = 0, surfaceH_ = 0;
     SDL_Surface* staging_ = nullptr;  // 32-bit copy for windows of another depth
     FrameTracker frame_;
+    std::vector<PixelRun> runs_;  // the changed pixels of the frame being presented
+    static constexpr std::chrono::microseconds PumpInterval{1000};
+    static constexpr std::chrono::milliseconds LongestUnpumped{50};
+    std::chrono::steady_clock::time_point lastPump_, quietAt_;
+    X11Wait x11Wait_;
+    std::vector<SDL_Event> pending_;  // the events taken by one collect
     SharpScaler sharp_;
     SDL_Scancode hostKeyDown_ = SDL_SCANCODE_UNKNOWN;  // a host key held down
     bool handFullscreen_ = false;                      // laid over the display by hand (no window manager)

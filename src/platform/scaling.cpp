@@ -127,6 +127,35 @@ void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer,
     }
 }
 
+void paintRuns(const std::vector<PixelRun>& runs, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
+               uint32_t* output, int pitch, const PixelRect& area) {
+    const int w = frameWidth(), h = frameHeight();
+    if (area.empty() || area.w % w != 0 || area.h % h != 0) return;
+    const int across = area.w / w, down = area.h / h;
+    const bool graphics = display::isGraphicsMode();
+    static std::vector<uint32_t> line;
+    line.resize(size_t(w));
+    const std::vector<int> noColumns;
+    for (const PixelRun& run : runs) {
+        const int x0 = std::max(run.x, 0), x1 = std::min(run.x + run.w, w);
+        if (x0 >= x1 || run.y < 0 || run.y >= h) continue;
+        screenLine(run.y, x0, x1 - x0, graphics, colors, pointer, pointerX, pointerY, line.data());
+        const int outWidth = (x1 - x0) * across;
+        uint32_t* out = output + size_t(area.y + run.y * down) * size_t(pitch) + size_t(area.x + x0 * across);
+        if (across == 2 && down == 2) {  // the default scale: both output rows at once
+            uint32_t* below = out + pitch;
+            for (int x = 0; x < x1 - x0; ++x) {
+                const uint64_t pair = uint64_t(line[size_t(x)]) * 0x0000000100000001ull;
+                std::memcpy(out + 2 * size_t(x), &pair, sizeof pair);
+                std::memcpy(below + 2 * size_t(x), &pair, sizeof pair);
+            }
+            continue;
+        }
+        stretchLine(line.data(), x1 - x0, across, noColumns, outWidth, out);
+        for (int k = 1; k < down; ++k) std::memcpy(out + size_t(k) * size_t(pitch), out, size_t(outWidth) * 4);
+    }
+}
+
 namespace {
 
 // a and b mixed byte by byte: b's share is weight / 256.
