@@ -15,6 +15,7 @@
 #   ks_text ROW [DUMP]            the characters of a row
 #   ks_attrs ROW [DUMP]           the attributes of a row (two hex digits per cell)
 #   ks_size [DUMP]                "COLUMNSxROWS"
+#   ks_field SNAP ROW COL WIDTH   the WIDTH characters from (COL, ROW) of snapshot SNAP
 #   expect_status CODE
 #   expect_text ROW COL TEXT [DUMP]      TEXT stands at (COL, ROW)
 #   expect_row_has ROW TEXT [DUMP]       TEXT stands somewhere in the row
@@ -22,6 +23,8 @@
 #   expect_size COLSxROWS [DUMP]
 #   expect_same FILE1 FILE2              identical bytes
 #   expect_output FILE TEXT              FILE holds TEXT (a fixed string)
+#   expect_field WHAT SNAP ROW COL WIDTH TEXT   ks_field SNAP ROW COL WIDTH reads TEXT;
+#                                        the failure names WHAT and shows that snapshot
 
 set -u
 export LC_ALL=C.UTF-8
@@ -82,6 +85,12 @@ ks_attrs() {
     sed -n "$((rows + row + 2))p" "$dump"
 }
 
+ks_field() {
+    local line
+    line=$(ks_text "$2" "$KS_DIR/$1.txt")
+    echo "${line:$3:$4}"
+}
+
 expect_status() {
     [ "$KS_STATUS" = "$1" ] || fail "exit code $KS_STATUS, expected $1 (stderr: $(cat "$KS_DIR/stderr" 2>/dev/null))"
 }
@@ -121,4 +130,10 @@ expect_same() {
 
 expect_output() {
     grep -qF -- "$2" "$1" || fail "$1 lacks '$2': $(cat "$1")"
+}
+
+expect_field() {
+    local what=$1 snap=$2 text=$6 shown
+    shown=$(ks_field "$snap" "$3" "$4" "$5")
+    [ "$shown" = "$text" ] || KS_DUMP=$KS_DIR/$snap.txt fail "$what after '$snap': '$shown', expected '$text'"
 }

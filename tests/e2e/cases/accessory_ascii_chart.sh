@@ -5,16 +5,7 @@
 
 # The window stands at (0, 1): grid cell (x, y) at screen (1 + x, 2 + y), the report
 # line on row 11, columns 1-32.
-report() {
-    local line
-    line=$(ks_text 11 "$KS_DIR/$1.txt")
-    echo "${line:1:32}"
-}
-expect_report() {
-    local shown
-    shown=$(report "$1")
-    [ "$shown" = "$2" ] || KS_DUMP=$KS_DIR/$1.txt fail "report after '$1': '$shown', expected '$2'"
-}
+expect_report() { expect_field report "$1" 11 1 32 "$2"; }
 
 ks_run ascii <<'SCRIPT'
 key Alt+Space

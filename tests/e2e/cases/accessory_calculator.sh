@@ -7,16 +7,7 @@
 # The dialog stands at (5, 4) on the screen; its display row is screen row 6, columns
 # 8-25. Button i is at dialog (2 + 5 (i mod 4), 4 + 2 (i div 4)); a click hits its
 # middle: screen column 9 + 5 (i mod 4), row 8 + 2 (i div 4).
-display() {
-    local line
-    line=$(ks_text 6 "$KS_DIR/$1.txt")
-    echo "${line:8:18}"
-}
-expect_display() {
-    local shown
-    shown=$(display "$1")
-    [ "$shown" = "$2" ] || KS_DUMP=$KS_DIR/$1.txt fail "display after '$1': '$shown', expected '$2'"
-}
+expect_display() { expect_field display "$1" 6 8 18 "$2"; }
 
 ks_run calculator <<'SCRIPT'
 key Alt+Space

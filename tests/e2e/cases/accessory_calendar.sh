@@ -7,16 +7,8 @@
 # The window stands at (1, 2); the view inside it at (2, 3): its header on screen row
 # 3 (the up mark at column 17, the down mark at 20), the weekdays on row 4 and the six
 # week rows on rows 5-10, day columns starting at 2 + 3 x weekday.
-header() {
-    local line
-    line=$(ks_text 3 "$KS_DIR/$1.txt")
-    echo "${line:2:14}"
-}
-expect_header() {
-    local shown
-    shown=$(header "$1")
-    [ "$shown" = "$2" ] || KS_DUMP=$KS_DIR/$1.txt fail "header after '$1': '$shown', expected '$2'"
-}
+header() { ks_field "$1" 3 2 14; }
+expect_header() { expect_field header "$1" 3 2 14 "$2"; }
 month_number() {
     local names=(January February March April May June July August September October November December) i
     for i in "${!names[@]}"; do

@@ -6,11 +6,7 @@
 # The window stands at (1, 2); the board cell (r, c) (1-4) shows its letter at screen
 # column 3c, row 2 + r; "Move" stands at row 4, columns 15-18, the count at row 5,
 # columns 16-18.
-cell() {
-    local line
-    line=$(ks_text $((2 + $2)) "$KS_DIR/$1.txt")
-    echo "${line:$((3 * $3)):1}"
-}
+cell() { ks_field "$1" $((2 + $2)) $((3 * $3)) 1; }
 board() {
     local r c out=""
     for r in 1 2 3 4; do
@@ -18,11 +14,7 @@ board() {
     done
     echo "$out"
 }
-count() {
-    local line
-    line=$(ks_text 5 "$KS_DIR/$1.txt")
-    echo "${line:16:3}"
-}
+count() { ks_field "$1" 5 16 3; }
 gap() {  # "row column" of the gap
     local b i
     b=$(board "$1")
