@@ -16,11 +16,15 @@
 #   ks_attrs ROW [DUMP]           the attributes of a row (two hex digits per cell)
 #   ks_size [DUMP]                "COLUMNSxROWS"
 #   ks_field SNAP ROW COL WIDTH   the WIDTH characters from (COL, ROW) of snapshot SNAP
+#   ks_box_steps                  script lines for a message box on the screen: "snap box",
+#       Esc, "snap after", then the system menu opened ("snap menu") and closed; for an
+#       unquoted here-document: $(ks_box_steps)
 #   expect_status CODE
 #   expect_text ROW COL TEXT [DUMP]      TEXT stands at (COL, ROW)
 #   expect_row_has ROW TEXT [DUMP]       TEXT stands somewhere in the row
 #   expect_attr ROW COL HEX [COUNT] [DUMP]   COUNT cells from (COL, ROW) have attribute HEX
 #   expect_size COLSxROWS [DUMP]
+#   expect_going_on                      after ks_box_steps: the system menu opened
 #   expect_same FILE1 FILE2              identical bytes
 #   expect_output FILE TEXT              FILE holds TEXT (a fixed string)
 #   expect_field WHAT SNAP ROW COL WIDTH TEXT   ks_field SNAP ROW COL WIDTH reads TEXT;
@@ -91,6 +95,10 @@ ks_field() {
     echo "${line:$3:$4}"
 }
 
+ks_box_steps() {
+    printf '%s\n' "snap box" "key Esc" "snap after" "key Alt+Space" "snap menu" "key Esc"
+}
+
 expect_status() {
     [ "$KS_STATUS" = "$1" ] || fail "exit code $KS_STATUS, expected $1 (stderr: $(cat "$KS_DIR/stderr" 2>/dev/null))"
 }
@@ -122,6 +130,10 @@ expect_size() {
     local size
     size=$(ks_size "${2:-$KS_DUMP}")
     [ "$size" = "$1" ] || fail "screen is $size, expected $1"
+}
+
+expect_going_on() {
+    expect_text 2 1 "│ About" "$KS_DIR/menu.txt"
 }
 
 expect_same() {

@@ -8,10 +8,6 @@ expect_box() {  # dump message
     expect_text 10 20 "╔═[■]═══════════ Error ════════════════╗" "$1"
     expect_row_has 12 "$2" "$1"
 }
-# After the box: the program goes on, its menus open.
-expect_going_on() {  # dump
-    expect_text 2 1 "│ About" "$1"
-}
 
 # A good file: the calendar on June 2024 and nothing else.
 ks_run good <<'SCRIPT'
@@ -27,15 +23,10 @@ GOOD=$KS_DIR/KSDEMO.DSK
 size=$(stat -c %s "$GOOD")
 
 retrieve() {  # case name, with its KSDEMO.DSK (or none) in $E2E_TMP/<name>
-    ks_run "$1" <<'SCRIPT'
+    ks_run "$1" <<SCRIPT
 key Alt+O
 key r
-snap box
-key Esc
-snap after
-key Alt+Space
-snap menu
-key Esc
+$(ks_box_steps)
 SCRIPT
     expect_status 0
 }
@@ -44,7 +35,7 @@ SCRIPT
 retrieve none
 expect_box "$KS_DIR/box.txt" "Could not open desktop file"
 expect_text 12 20 "░░░░░░░░░░" "$KS_DIR/after.txt"
-expect_going_on "$KS_DIR/menu.txt"
+expect_going_on
 
 # Any other 21 bytes at the start.
 mkdir -p "$E2E_TMP/signature"
@@ -52,7 +43,7 @@ mkdir -p "$E2E_TMP/signature"
 retrieve signature
 expect_box "$KS_DIR/box.txt" "Error: Invalid Desktop file."
 expect_text 12 20 "░░░░░░░░░░" "$KS_DIR/after.txt"
-expect_going_on "$KS_DIR/menu.txt"
+expect_going_on
 
 # Cut short in the history at its end: the calendar read before the damage stays.
 mkdir -p "$E2E_TMP/truncated"
@@ -61,7 +52,7 @@ retrieve truncated
 expect_box "$KS_DIR/box.txt" "Error reading desktop file"
 expect_text 2 1 "╔═[■]═ Calendar ═════╗" "$KS_DIR/after.txt"
 expect_text 3 2 "June      2024" "$KS_DIR/after.txt"
-expect_going_on "$KS_DIR/menu.txt"
+expect_going_on
 
 # The calendar's window record claims 32767 subviews.
 mkdir -p "$E2E_TMP/damaged"
@@ -71,7 +62,7 @@ retrieve damaged
 expect_box "$KS_DIR/box.txt" "Error reading desktop file"
 expect_text 12 20 "░░░░░░░░░░" "$KS_DIR/after.txt"
 expect_text 2 1 "░░░░░░░░░░" "$KS_DIR/after.txt"
-expect_going_on "$KS_DIR/menu.txt"
+expect_going_on
 
 # Saving where nothing can be written: the program's own folder outside every drive is
 # the read-only drive Z:, and starting there makes it the current directory. The disk
@@ -79,25 +70,20 @@ expect_going_on "$KS_DIR/menu.txt"
 # any temporary one) is left.
 mkdir -p "$E2E_TMP/readonly" "$E2E_TMP/box"
 cp "$KSDEMO" "$E2E_TMP/readonly/ksdemo"
-KSDEMO=$E2E_TMP/readonly/ksdemo KS_ENV="KSDEMO_DRIVES=C=$E2E_TMP/box" ks_run readonly <<'SCRIPT'
+KSDEMO=$E2E_TMP/readonly/ksdemo KS_ENV="KSDEMO_DRIVES=C=$E2E_TMP/box" ks_run readonly <<SCRIPT
 key Alt+Space
 key l
 key Alt+O
 key s
 snap critical
 key Esc
-snap box
-key Esc
-snap after
-key Alt+Space
-snap menu
-key Esc
+$(ks_box_steps)
 SCRIPT
 expect_status 0
 expect_row_has 29 "Disk is write-protected in drive Z" "$KS_DIR/critical.txt"
 expect_box "$KS_DIR/box.txt" "Could not create KSDEMO.DSK."
 expect_text 2 1 "╔═[■]═ Calendar ═════╗" "$KS_DIR/after.txt"
 expect_text 29 0 " Alt-X Exit" "$KS_DIR/after.txt"
-expect_going_on "$KS_DIR/menu.txt"
+expect_going_on
 left=$(find "$E2E_TMP/readonly" "$E2E_TMP/box" -iname '*KSDEMO.DSK*' | wc -l)
 [ "$left" = 0 ] || fail "a desktop file or a temporary one was left: $(find "$E2E_TMP/readonly" -name '*KSDEMO*')"

@@ -27,14 +27,9 @@ for kind in none cut empty; do
     none) program_beside "$E2E_TMP/bin_$kind" ;;
     *) program_beside "$E2E_TMP/bin_$kind" "$E2E_TMP/$kind.hlp" ;;
     esac
-    KSDEMO=$E2E_TMP/bin_$kind/ksdemo ks_run "missing_$kind" <<'SCRIPT'
+    KSDEMO=$E2E_TMP/bin_$kind/ksdemo ks_run "missing_$kind" <<SCRIPT
 key F1
-snap box
-key Esc
-snap after
-key Alt+Space
-snap menu
-key Esc
+$(ks_box_steps)
 SCRIPT
     expect_status 0
     if [ $kind = empty ]; then
@@ -49,7 +44,7 @@ SCRIPT
     # critical-error prompt for the write-protected folder replaces the status line).
     expect_text 12 20 "░░░░░░░░░░" "$KS_DIR/after.txt"
     expect_text 29 0 " Alt-X Exit" "$KS_DIR/after.txt"
-    expect_text 2 1 "│ About" "$KS_DIR/menu.txt"
+    expect_going_on
 done
 
 # Junk that is not a help file: the fallback topic as well.
