@@ -14,24 +14,27 @@ repeat() {  # count line
 # The screen without the clock (row 0, columns 71-78) and the free-memory count (row 29,
 # columns 70-78): text rows, then attribute rows.
 masked() {  # dump
-    local rows row line
-    rows=$(awk 'length($0) == 0 { print NR - 1; exit }' "$1")
-    for ((row = 0; row < rows; row++)); do
-        line=$(ks_text "$row" "$1")
-        case $row in
-        0) line="${line:0:71}########${line:79}" ;;
-        29) line="${line:0:70}#########${line:79}" ;;
-        esac
-        echo "$line"
+    local size rows row line kind width
+    size=$(ks_size "$1")
+    rows=${size#*x}
+    # An attribute row has two characters a cell.
+    for kind in text attrs; do
+        width=1
+        [ $kind = text ] || width=2
+        for ((row = 0; row < rows; row++)); do
+            line=$(ks_$kind "$row" "$1")
+            case $row in
+            0) line=$(hidden "$line" $((71 * width)) $((8 * width))) ;;
+            29) line=$(hidden "$line" $((70 * width)) $((9 * width))) ;;
+            esac
+            echo "$line"
+        done
     done
-    for ((row = 0; row < rows; row++)); do
-        line=$(ks_attrs "$row" "$1")
-        case $row in
-        0) line="${line:0:142}################${line:158}" ;;
-        29) line="${line:0:140}##################${line:158}" ;;
-        esac
-        echo "$line"
-    done
+}
+hidden() {  # line start count: the COUNT characters from START replaced by #
+    local marks
+    marks=$(printf "%$3s" "")
+    echo "${1:0:$2}${marks// /#}${1:$(($2 + $3))}"
 }
 expect_same_screen() {  # dump1 dump2
     diff <(masked "$1") <(masked "$2") >"$KS_DIR/screen.diff" ||
