@@ -15,6 +15,9 @@
 #   ks_text ROW [DUMP]            the characters of a row
 #   ks_attrs ROW [DUMP]           the attributes of a row (two hex digits per cell)
 #   ks_size [DUMP]                "COLUMNSxROWS"
+#   ks_without_root WHY SETPRIV-OPTIONS...   as root (who may write anywhere), makes
+#       $KSDEMO run through setpriv with those options; WHY ends the failure where
+#       setpriv is missing ("running as root needs setpriv WHY")
 #   ks_field SNAP ROW COL WIDTH   the WIDTH characters from (COL, ROW) of snapshot SNAP
 #   ks_box_steps                  script lines for a message box on the screen: "snap box",
 #       Esc, "snap after", then the system menu opened ("snap menu") and closed; for an
@@ -25,6 +28,8 @@
 #   expect_attr ROW COL HEX [COUNT] [DUMP]   COUNT cells from (COL, ROW) have attribute HEX
 #   expect_size COLSxROWS [DUMP]
 #   expect_going_on                      after ks_box_steps: the system menu opened
+#   expect_too_large NAME FILE           ks_run NAME FILE shows the out-of-memory message
+#                                        (snapshot "asked") and opens no editor window
 #   expect_same FILE1 FILE2              identical bytes
 #   expect_output FILE TEXT              FILE holds TEXT (a fixed string)
 #   expect_field WHAT SNAP ROW COL WIDTH TEXT   ks_field SNAP ROW COL WIDTH reads TEXT;
@@ -95,6 +100,16 @@ ks_field() {
     echo "${line:$3:$4}"
 }
 
+ks_without_root() {
+    local why=$1 real=$KSDEMO
+    shift
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null || fail "running as root needs setpriv $why"
+    KSDEMO=$E2E_TMP/ksdemo-setpriv
+    printf '#!/bin/sh\nexec setpriv %s "%s" "$@"\n' "$*" "$real" >"$KSDEMO"
+    chmod 755 "$KSDEMO"
+}
+
 ks_box_steps() {
     printf '%s\n' "snap box" "key Esc" "snap after" "key Alt+Space" "snap menu" "key Esc"
 }
@@ -134,6 +149,16 @@ expect_size() {
 
 expect_going_on() {
     expect_text 2 1 "│ About" "$KS_DIR/menu.txt"
+}
+
+expect_too_large() {
+    ks_run "$1" "$2" <<'SCRIPT'
+snap asked
+key Enter
+SCRIPT
+    expect_status 0
+    grep -q "Not enough memory for this" "$KS_DIR/asked.txt" || fail "no out-of-memory message"
+    ! grep -q "$2" "$KS_DUMP" || fail "an editor window opened"
 }
 
 expect_same() {

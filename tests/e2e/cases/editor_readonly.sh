@@ -11,14 +11,7 @@ chmod 555 "$E2E_TMP/ro/locked"
 trap 'chmod 755 "$E2E_TMP/ro/locked" 2>/dev/null; rm -rf "$E2E_TMP"' EXIT
 
 # root may write anywhere: run the program without the capabilities that allow it.
-if [ "$(id -u)" = 0 ]; then
-    command -v setpriv >/dev/null || fail "running as root needs setpriv to drop write permissions"
-    REAL_KSDEMO=$KSDEMO
-    KSDEMO=$E2E_TMP/ksdemo-unprivileged
-    printf '#!/bin/sh\nexec setpriv --bounding-set=-dac_override,-dac_read_search,-fowner "%s" "$@"\n' \
-        "$REAL_KSDEMO" >"$KSDEMO"
-    chmod +x "$KSDEMO"
-fi
+ks_without_root "to drop write permissions" --bounding-set=-dac_override,-dac_read_search,-fowner
 
 ks_run ro 'locked/KEEP.TXT' <<'SCRIPT'
 type x

@@ -13,14 +13,7 @@ chmod 666 "$E2E_TMP/locked/ro/notes.txt"
 chmod 555 "$E2E_TMP/locked/ro"
 trap 'chmod 755 "$E2E_TMP/locked/ro" 2>/dev/null; rm -rf "$E2E_TMP"' EXIT
 
-if [ "$(id -u)" = 0 ]; then
-    command -v setpriv >/dev/null || fail "running as root needs setpriv to run as nobody"
-    REAL_KSDEMO=$KSDEMO
-    KSDEMO=$E2E_TMP/ksdemo-nobody
-    printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups "%s" "$@"\n' \
-        "$REAL_KSDEMO" >"$KSDEMO"
-    chmod 755 "$KSDEMO"
-fi
+ks_without_root "to run as nobody" --reuid=nobody --regid=nogroup --clear-groups
 
 KS_ENV="TMPDIR=$E2E_TMP/tmp" ks_run locked 'ro/notes.txt' <<'SCRIPT'
 type NEW

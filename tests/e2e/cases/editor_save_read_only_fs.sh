@@ -14,6 +14,13 @@ printf 'old text\n' >"$KS_DIR/mnt/notes.txt"
 cp "$KS_DIR/mnt/notes.txt" "$E2E_TMP/old.txt"
 mount -o remount,ro "$KS_DIR/mnt" || fail "cannot make the file system read-only"
 
+# The write-protected line (snapshot "protected"), then the error box.
+expect_refused() {  # file
+    expect_status 0
+    grep -q 'Disk is write-protected in drive C' "$KS_DIR/protected.txt" || fail "$1: no write-protected line"
+    grep -q "Error creating file" "$KS_DUMP" || fail "$1: no error box"
+}
+
 # An existing file, then a new text saved under a new name there.
 ks_run rofs mnt/notes.txt <<'SCRIPT'
 type x
@@ -21,9 +28,7 @@ key F2
 snap protected
 key Esc
 SCRIPT
-expect_status 0
-grep -q 'Disk is write-protected in drive C' "$KS_DIR/protected.txt" || fail "notes.txt: no write-protected line"
-grep -q "Error creating file" "$KS_DUMP" || fail "notes.txt: no error box"
+expect_refused notes.txt
 expect_same "$KS_DIR/mnt/notes.txt" "$E2E_TMP/old.txt"
 
 ks_run rofs <<'SCRIPT'
@@ -36,7 +41,5 @@ key Enter
 snap protected
 key Esc
 SCRIPT
-expect_status 0
-grep -q 'Disk is write-protected in drive C' "$KS_DIR/protected.txt" || fail "new.txt: no write-protected line"
-grep -q "Error creating file" "$KS_DUMP" || fail "new.txt: no error box"
+expect_refused new.txt
 [ "$(ls -A "$KS_DIR/mnt")" = notes.txt ] || fail "files appeared: $(ls -A "$KS_DIR/mnt")"

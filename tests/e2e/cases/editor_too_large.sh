@@ -5,11 +5,5 @@
 mkdir -p "$E2E_TMP/big"
 head -c 70000 /dev/zero | tr '\0' 'x' >"$E2E_TMP/big/BIG.TXT"
 
-ks_run big BIG.TXT <<'SCRIPT'
-snap asked
-key Enter
-SCRIPT
-expect_status 0
-grep -q "Not enough memory for this" "$KS_DIR/asked.txt" || fail "no out-of-memory message"
-grep -q "BIG.TXT" "$KS_DUMP" && fail "an editor window opened"
+expect_too_large big BIG.TXT
 [ "$(stat -c %s "$KS_DIR/BIG.TXT")" = 70000 ] || fail "the file changed"

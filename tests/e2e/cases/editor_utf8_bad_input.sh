@@ -32,11 +32,5 @@ mkdir -p "$E2E_TMP/big"
 for i in $(seq 1 2000); do printf '%s\n' "Grüße aus Köln, äöü ÄÖÜ ß é è à ç ñ 50 ¢ über alles in der Welt ........."; done |
     head -c 204800 >"$E2E_TMP/big/big.txt"
 cp "$E2E_TMP/big/big.txt" "$E2E_TMP/big.txt"
-ks_run big big.txt <<'SCRIPT'
-snap asked
-key Enter
-SCRIPT
-expect_status 0
-grep -q "Not enough memory for this" "$KS_DIR/asked.txt" || fail "no out-of-memory message"
-grep -q "big.txt" "$KS_DUMP" && fail "an editor window opened"
+expect_too_large big big.txt
 expect_same "$KS_DIR/big.txt" "$E2E_TMP/big.txt"
