@@ -22,44 +22,32 @@ end_guard() {  # FOLDER
     [ ! -e "$1/released" ] || fail "the program waited on the pipe"
     [ -p "$1/PIPE" ] || fail "the pipe was replaced"
 }
-box() {
-    mkdir -p "$E2E_TMP/$1"
-    mkfifo "$E2E_TMP/$1/PIPE"
-    printf 'plain text\n' >"$E2E_TMP/$1/notes.txt"
-}
-# The error box in the middle of the screen, then the file opened afterwards.
-check() {  # ASKED
-    head -n 30 "$1" | grep -qF "Error reading file C:\\PIPE." || fail "no read error in $1"
+# The case NAME in a folder with the pipe and notes.txt: the script lines FIRST (none,
+# when the pipe is named in ARGS) ask for the pipe; the error box in the middle of the
+# screen is closed, and then notes.txt opens.
+try_pipe() {  # NAME FIRST [ARGS...]
+    local name=$1 first=$2 asked
+    shift 2
+    mkdir -p "$E2E_TMP/$name"
+    mkfifo "$E2E_TMP/$name/PIPE"
+    printf 'plain text\n' >"$E2E_TMP/$name/notes.txt"
+    guard_pipe "$E2E_TMP/$name"
+    ks_run "$name" "$@" <<SCRIPT
+$first
+snap asked
+key Enter
+key F3
+type notes.txt
+key Enter
+SCRIPT
+    end_guard "$E2E_TMP/$name"
+    expect_status 0
+    asked=$KS_DIR/asked.txt
+    head -n 30 "$asked" | grep -qF "Error reading file C:\\PIPE." || fail "no read error in $asked"
     grep -qF "C:\\PIPE" "$KS_DUMP" && fail "a window for the pipe opened"
     expect_row_has 1 "C:\\notes.txt"
     expect_text 2 1 "plain text"
 }
 
-box args
-guard_pipe "$E2E_TMP/args"
-ks_run args PIPE <<'SCRIPT'
-snap asked
-key Enter
-key F3
-type notes.txt
-key Enter
-SCRIPT
-end_guard "$E2E_TMP/args"
-expect_status 0
-check "$KS_DIR/asked.txt"
-
-box dialog
-guard_pipe "$E2E_TMP/dialog"
-ks_run dialog <<'SCRIPT'
-key F3
-type PIPE
-key Enter
-snap asked
-key Enter
-key F3
-type notes.txt
-key Enter
-SCRIPT
-end_guard "$E2E_TMP/dialog"
-expect_status 0
-check "$KS_DIR/asked.txt"
+try_pipe args "" PIPE
+try_pipe dialog "$(printf '%s\n' "key F3" "type PIPE" "key Enter")"

@@ -7,28 +7,25 @@ mkdir -p "$E2E_TMP/clip"
 printf 'K\xc3\xb6ln\n' >"$E2E_TMP/clip/u.txt"
 printf '5 \xe2\x82\xac\n' >"$E2E_TMP/clip/e.txt"
 
-ks_run clip u.txt e.txt <<'SCRIPT'
-# e.txt is in front: to u.txt, copy the o umlaut, back to e.txt, paste it at the end.
+# Script lines: copy the selection, paste it at the end of the other file and save that.
+paste_in_other() {
+    printf '%s\n' "key Ctrl+Ins" "key F6" "key End" "key Shift+Ins" "key F2"
+}
+
+ks_run clip u.txt e.txt <<SCRIPT
+# e.txt is in front: to u.txt, select the o umlaut, into e.txt with it.
 key F6
 key Right
 key Shift+Right
-key Ctrl+Ins
-key F6
-key End
-key Shift+Ins
-key F2
-# Copy the euro sign's three bytes and paste them at the end of u.txt.
+$(paste_in_other)
+# Select the euro sign's three bytes, into u.txt with them.
 key Home
 key Right
 key Right
 key Shift+Right
 key Shift+Right
 key Shift+Right
-key Ctrl+Ins
-key F6
-key End
-key Shift+Ins
-key F2
+$(paste_in_other)
 SCRIPT
 expect_status 0
 expect_text 2 1 "KölnΓé¼"

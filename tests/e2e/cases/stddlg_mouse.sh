@@ -15,38 +15,31 @@ expect_tester() {  # snap attribute
     [ "$(tester "$KS_DIR/$1.txt")" = "$2" ] || fail "$1: tester attribute $(tester "$KS_DIR/$1.txt"), expected $2"
 }
 
+# Script lines: two clicks on the tester TICKS apart, then "snap NAME".
+clicks() {  # ticks name
+    printf '%s\n' "click 30 12" "wait $1" "click 30 12" "snap $2"
+}
+
 # The default delay is 8 ticks: clicks 12 ticks apart are two clicks, 4 apart a double
 # click. The bar's End (the slowest, 20 ticks) makes 12 apart a double click at once;
 # Esc restores 8, so reopened the bar is back and 12 apart is two clicks again.
-ks_run live <<'SCRIPT'
+ks_run live <<SCRIPT
 key Alt+O
 key m
 snap open
-click 30 12
-wait 12
-click 30 12
-snap slow
+$(clicks 12 slow)
 wait 30
-click 30 12
-wait 4
-click 30 12
-snap fast
+$(clicks 4 fast)
 wait 30
 key End
 snap max
-click 30 12
-wait 12
-click 30 12
-snap slow_max
+$(clicks 12 slow_max)
 wait 30
 key Esc
 key Alt+O
 key m
 snap reopen
-click 30 12
-wait 12
-click 30 12
-snap slow_again
+$(clicks 12 slow_again)
 SCRIPT
 expect_status 0
 expect_row_has 9 "Mouse options" "$KS_DIR/open.txt"
@@ -62,7 +55,7 @@ expect_tester slow_again 70
 
 # OK keeps the new delay: reopened, the bar stays at the slow end and clicks 12 ticks
 # apart are a double click.
-ks_run ok <<'SCRIPT'
+ks_run ok <<SCRIPT
 key Alt+O
 key m
 key End
@@ -70,10 +63,7 @@ key Enter
 key Alt+O
 key m
 snap reopen
-click 30 12
-wait 12
-click 30 12
-snap slow
+$(clicks 12 slow)
 SCRIPT
 expect_status 0
 expect_text $BAR 26 "◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►" "$KS_DIR/reopen.txt"

@@ -18,15 +18,17 @@ pane_name() {
     echo "${line%% *}"
 }
 
-# 2000 files and "..": Ctrl+PgDn in the list reaches the last entry.
+# Script lines: Ctrl+PgDn in the list reaches the last entry ("snap last"), Up the one
+# before it ("snap before").
+to_last_two() {
+    printf '%s\n' "key Tab" "key Ctrl+PgDn" "snap last" "key Up" "snap before"
+}
+
+# 2000 files and "..".
 fill "$E2E_TMP/two/files" 2000
-ks_run two files\\ <<'SCRIPT'
+ks_run two files\\ <<SCRIPT
 snap open
-key Tab
-key Ctrl+PgDn
-snap last
-key Up
-snap before
+$(to_last_two)
 SCRIPT
 expect_status 0
 ! head -n 30 "$KS_DIR/open.txt" | grep -qF "Too many files." || fail "2000 files did not fit"
@@ -67,11 +69,7 @@ expect_text 11 19 "f0001.dat " "$KS_DIR/$shown.txt"
 # in order. (Here: f2525.dat.)
 ks_run three files\\ <<SCRIPT
 $(for ((i = 0; i < warnings; i++)); do echo "key Enter"; done)
-key Tab
-key Ctrl+PgDn
-snap last
-key Up
-snap before
+$(to_last_two)
 SCRIPT
 expect_status 0
 last=$(pane_name "$KS_DIR/last.txt")
