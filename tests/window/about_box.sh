@@ -8,15 +8,8 @@ set -u
 start_x_server window_about 1400x1100x24 xdotool xwd
 unset SDL_AUDIODRIVER
 
-(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" </dev/null \
-    >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-
+start_program
 focus_window
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
-# The grid is 80 x 30 cells; a cell is WIDTH/80 by HEIGHT/30 pixels.
-cw=$((WIDTH / 80))
-ch=$((HEIGHT / 30))
 
 xdotool key --clearmodifiers alt+space
 xdotool key Return

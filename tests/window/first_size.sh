@@ -8,12 +8,8 @@ start_x_server window_first_size 2000x1500x24 xdotool
 opens_at() {  # opens_at W H [VAR=value...]: the window's first size
     local w=$1 h=$2 win
     shift 2
-    (cd "$work" && exec env "$@" KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" </dev/null \
-        >"$work/stdout" 2>"$work/stderr") &
-    apid=$!
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-    [ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-    eval "$(xdotool getwindowgeometry --shell "$win")"
+    start_program "$@"
+    find_window
     kill "$apid"
     wait "$apid" 2>/dev/null
     apid=""

@@ -14,10 +14,7 @@ set -u
 start_x_server window_scaling 1400x1100x24 xdotool xwd
 unset SDL_AUDIODRIVER KSDEMO_SCALE
 
-(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" \
-    --screenshot "$work/screen.png" </dev/null >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-
+start_program -- --screenshot "$work/screen.png"
 focus_window
 
 # geometry_is W H: waits until the window has that size; sets X Y WIDTH HEIGHT.

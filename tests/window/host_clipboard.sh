@@ -11,10 +11,7 @@ start_x_server window_host_clipboard 1400x1100x24 xdotool xclip
 printf '5 \xe2\x82\xac\n' >"$work/e.txt"
 unset SDL_AUDIODRIVER
 
-(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" e.txt </dev/null \
-    >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-
+start_program -- e.txt
 focus_window
 
 # Another program's text (xclip keeps serving it in the background).
@@ -22,31 +19,21 @@ printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x82\xac\r\nzwei' | xclip -selection clipboard -
 xdotool key --clearmodifiers --delay 100 ctrl+Next shift+Insert F2
 
 printf '5 \xe2\x82\xac\nGr\xc3\xbc\xc3\x9fe \xe2\x82\xac\nzwei' >"$work/want.txt"
-for _ in $(seq 100); do
-    cmp -s "$work/e.txt" "$work/want.txt" && break
-    sleep 0.1
-done
-cmp -s "$work/e.txt" "$work/want.txt" || fail "saved file: $(od -c "$work/e.txt" | head -5)"
+await cmp -s "$work/e.txt" "$work/want.txt" || fail "saved file: $(od -c "$work/e.txt" | head -5)"
 
 xdotool key --clearmodifiers --delay 100 ctrl+Prior shift+End ctrl+Insert
-got=""
-for _ in $(seq 100); do
+clipboard_is() {  # bytes, as od shows them
     got=$(xclip -selection clipboard -o 2>/dev/null | od -An -tx1 | tr -s ' \n' ' ')
-    [ "$got" = " 35 20 e2 82 ac " ] && break
-    sleep 0.1
-done
-[ "$got" = " 35 20 e2 82 ac " ] || fail "clipboard after Ctrl+Ins:$got"
+    [ "$got" = "$1" ]
+}
+await clipboard_is " 35 20 e2 82 ac " || fail "clipboard after Ctrl+Ins:$got"
 
 # Shift+Ins in the Find dialog's input line takes the clipboard's first line; the search
 # finds it and X replaces it.
 printf 'zwei\nmore' | xclip -selection clipboard -i
 xdotool key --clearmodifiers --delay 100 ctrl+q f shift+Insert Return X F2
 printf '5 \xe2\x82\xac\nGr\xc3\xbc\xc3\x9fe \xe2\x82\xac\nX' >"$work/want.txt"
-for _ in $(seq 100); do
-    cmp -s "$work/e.txt" "$work/want.txt" && break
-    sleep 0.1
-done
-cmp -s "$work/e.txt" "$work/want.txt" || fail "after the search for the pasted text: $(od -c "$work/e.txt" | head -5)"
+await cmp -s "$work/e.txt" "$work/want.txt" || fail "after the search for the pasted text: $(od -c "$work/e.txt" | head -5)"
 
 xdotool key --clearmodifiers alt+x
 expect_clean_exit "Alt+X"

@@ -41,12 +41,46 @@ start_x_server() {
     export DISPLAY=":$n" SDL_VIDEODRIVER=x11
 }
 
-# Waits for the program's window and gives it the focus (there is no window manager, so
-# windowfocus, not windowactivate); $win is its id.
-focus_window() {
+# Starts the program in the background in $work (its drive C:) at a fixed clock; $apid
+# is its process. Settings for env (VAR=value, -u VAR) come first, the program's own
+# arguments after a "--".
+start_program() {  # [ENV...] [-- ARGS...]
+    local vars=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        vars+=("$1")
+        shift
+    done
+    [ $# = 0 ] || shift
+    (cd "$work" && exec env "${vars[@]}" KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" "$@" \
+        </dev/null >"$work/stdout" 2>"$work/stderr") &
+    apid=$!
+}
+
+# Waits for the program's window: $win is its id, X Y WIDTH HEIGHT its place and size,
+# cw and ch the size of a cell of the 80 x 30 grid.
+find_window() {
     win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
     [ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    cw=$((WIDTH / 80))
+    ch=$((HEIGHT / 30))
+}
+
+# find_window, then gives the window the focus (there is no window manager, so
+# windowfocus, not windowactivate).
+focus_window() {
+    find_window
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+
+# Runs COMMAND... every tenth of a second until it succeeds, for ten seconds at most;
+# the status is its last one.
+await() {
+    for _ in $(seq 99); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
 }
 
 # Waits up to ten seconds for the program $apid to end after WHAT (the keys that end

@@ -9,18 +9,13 @@ start_x_server window_lines_pace 1400x1100x24 xdotool xwd
 unset KSDEMO_SCALE
 
 printf 'key Alt+Space\nkey i\n' >"$work/lines.script"
-(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" \
-    --script "$work/lines.script" </dev/null >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^ksdemo$' | head -n 1)
-[ -n "$win" ] || fail "no ksdemo window: $(cat "$work/stderr")"
-eval "$(xdotool getwindowgeometry --shell "$win")"
+start_program -- --script "$work/lines.script"
+find_window
 sleep 7
 xwd -root -silent >"$work/a.xwd" || fail "xwd failed"
 sleep 0.5
 xwd -root -silent >"$work/b.xwd" || fail "xwd failed"
 # Rows 1 to 28 of the 80 x 30 grid: the desktop with the Lines window, not the clock.
-ch=$((HEIGHT / 30))
 out=$("$COMPARE" same "$work/a.xwd" "$work/b.xwd" "$X" $((Y + ch)) "$WIDTH" $((HEIGHT - 2 * ch)) 0 0)
 status=$?
 [ "$status" = 0 ] && fail "the Lines window does not animate: $out"

@@ -18,9 +18,6 @@ mkdir -p "$work/live" "$work/replay"
 apid=$!
 
 focus_window
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
-cw=$((WIDTH / 80))
-ch=$((HEIGHT / 30))
 # to COL ROW: the pointer to the middle of a cell of the 80 x 30 screen.
 to() { xdotool mousemove --window "$win" $(($1 * cw + cw / 2)) $(($2 * ch + ch / 2)) || fail "mousemove failed"; }
 click() {

@@ -12,10 +12,7 @@ setxkbmap -display "$DISPLAY" de || fail "setxkbmap cannot set the German layout
 
 : >"$work/typed.txt"
 # A UTF-8 locale, as on a desktop: the X input method composes dead keys by it.
-(cd "$work" && exec env LC_ALL=C.UTF-8 KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" typed.txt \
-    </dev/null >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-
+start_program LC_ALL=C.UTF-8 -- typed.txt
 focus_window
 sleep 0.5
 

@@ -10,15 +10,9 @@ start_x_server window_wheel 1400x1100x24 xdotool xwd
 for i in $(seq -w 1 60); do echo "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx line $i"; done >"$work/long.txt"
 unset SDL_AUDIODRIVER
 
-(cd "$work" && exec env KSDEMO_NOW=2024-05-17T09:30:00 KSDEMO_DRIVES="C=$work" "$KSDEMO" long.txt </dev/null \
-    >"$work/stdout" 2>"$work/stderr") &
-apid=$!
-
+start_program -- long.txt
 focus_window
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
-# The grid is 80 x 30 cells; the editor's text starts at column 1 of row 2.
-cw=$((WIDTH / 80))
-ch=$((HEIGHT / 30))
+# The editor's text starts at column 1 of row 2.
 top=$((Y + 2 * ch))
 
 # The gray area inside the editor's rows 2-27: "X0 Y0 X1 Y1", or "none". Waits up to
