@@ -157,7 +157,7 @@ snap asked
 key Enter
 SCRIPT
     expect_status 0
-    grep -q "Not enough memory for this" "$KS_DIR/asked.txt" || fail "no out-of-memory message"
+    expect_output "$KS_DIR/asked.txt" "Not enough memory for this"
     ! grep -q "$2" "$KS_DUMP" || fail "an editor window opened"
 }
 
