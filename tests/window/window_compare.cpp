@@ -20,57 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "xwd_image.h"
+
 namespace {
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;  // 0x00RRGGBB
-    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-};
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-int shift(uint32_t mask) {
-    int s = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-bool readXwd(const char* path, Image& img) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 100) return false;
-    const uint32_t headerSize = be32(b, 0), version = be32(b, 4), width = be32(b, 16), height = be32(b, 20);
-    const uint32_t byteOrder = be32(b, 28), bits = be32(b, 44), bytesPerLine = be32(b, 48);
-    const uint32_t redMask = be32(b, 56), greenMask = be32(b, 60), blueMask = be32(b, 64), ncolors = be32(b, 76);
-    if (version != 7 || (bits != 32 && bits != 24)) return false;
-    const size_t data = size_t(headerSize) + size_t(ncolors) * 12;
-    if (b.size() < data + size_t(bytesPerLine) * height) return false;
-    img.w = int(width);
-    img.h = int(height);
-    img.px.resize(size_t(width) * height);
-    const size_t bytes = bits / 8;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &b[data + size_t(y) * bytesPerLine + size_t(x) * bytes];
-            uint32_t v = 0;
-            for (size_t i = 0; i < bytes; ++i) v |= uint32_t(byteOrder == 0 ? p[i] : p[bytes - 1 - i]) << (8 * i);
-            const uint32_t r = (v & redMask) >> shift(redMask), g = (v & greenMask) >> shift(greenMask),
-                           bl = (v & blueMask) >> shift(blueMask);
-            img.px[size_t(y) * width + x] = r << 16 | g << 8 | bl;
-        }
-    return true;
-}
 
 bool readPng(const char* path, Image& img) {
     png_image png{};
@@ -127,12 +82,12 @@ int main(int argc, char** argv) {
     }
     const std::string mode = argv[1];
     Image shot, screen;
-    if (!readXwd(argv[2], shot)) {
-        std::fprintf(stderr, "%s: not a 24- or 32-bit XWD file\n", argv[2]);
+    if (const char* error = readXwd(argv[2], shot)) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], error);
         return 2;
     }
     if (mode == "same") {
-        if (!readXwd(argv[3], screen) || screen.w != shot.w || screen.h != shot.h) {
+        if (readXwd(argv[3], screen) != nullptr || screen.w != shot.w || screen.h != shot.h) {
             std::fprintf(stderr, "%s: not an XWD file of the same size\n", argv[3]);
             return 2;
         }
