@@ -17,7 +17,11 @@
 #   tt_colours ROW            the row captured with its colours (capture-pane -e)
 #   tt_resize COLSxROWS       the window to that size
 #   tt_program_pid            the process id of ksdemo (the pane shell's child)
+#   tt_until COMMAND...       runs COMMAND every 0.05 s until it succeeds (5 s at most);
+#                             the status is its last one
 #   tt_wait_ended [SECS]      waits for the program's end, sets $TT_STATUS
+#   tt_expect_exit [CODE]     waits for the program's end (10 s); fails unless its exit
+#                             code is CODE (0)
 #   tt_expect_restored        after the end: the terminal's settings as before the start,
 #                             the main screen with the shell's line, every mode off
 # Every wait ends with the case's failure after its time; the server is killed at exit.
@@ -113,6 +117,15 @@ tt_wait_row() {
 
 tt_resize() { tt resize-window -t ks -x "${1%x*}" -y "${1#*x}"; }
 
+tt_until() {
+    local i
+    for ((i = 1; i < 100; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    "$@"
+}
+
 tt_wait_ended() {
     local secs=${1:-10} i line
     for ((i = 0; i < secs * 20; i++)); do
@@ -124,6 +137,12 @@ tt_wait_ended() {
         sleep 0.05
     done
     fail "the program did not end within $secs s"
+}
+
+tt_expect_exit() {
+    local code=${1:-0}
+    tt_wait_ended 10
+    [ "$TT_STATUS" = "$code" ] || fail "exit code $TT_STATUS, expected $code ($(cat "$TT_DIR/stderr"))"
 }
 
 tt_expect_restored() {

@@ -16,11 +16,9 @@ tt_keys Enter
 tt_type "X"
 tt_keys F2
 printf 'alpha X beta\n' >"$TT_DIR/expected"
-for ((i = 0; i < 100; i++)); do cmp -s "$TT_DIR/words.txt" "$TT_DIR/expected" && break; sleep 0.05; done
-cmp -s "$TT_DIR/words.txt" "$TT_DIR/expected" || fail "saved bytes: $(od -c "$TT_DIR/words.txt" | head -3)"
+tt_until cmp -s "$TT_DIR/words.txt" "$TT_DIR/expected" || fail "saved bytes: $(od -c "$TT_DIR/words.txt" | head -3)"
 
 tt_keys M-x
-tt_wait_ended 10
-[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_exit
 tt_expect_restored
 echo "dialog_input_paste: ok"

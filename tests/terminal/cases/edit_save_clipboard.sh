@@ -19,8 +19,7 @@ tt_type "note.txt"
 tt_keys Enter
 tt_wait_text "note.txt"
 printf 'Hello, w\xc3\xb6rld\nsecond' >"$TT_DIR/expected"
-for ((i = 0; i < 100; i++)); do cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" && break; sleep 0.05; done
-cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" || fail "saved bytes: $(od -c "$TT_DIR/note.txt" | head -3)"
+tt_until cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" || fail "saved bytes: $(od -c "$TT_DIR/note.txt" | head -3)"
 
 # A paste: the terminal brackets it (ESC [ 200 ~ ... ESC [ 201 ~), lines end with CR.
 tt_keys Enter
@@ -28,18 +27,16 @@ tt_bytes 1b 5b 32 30 30 7e 70 61 73 74 65 64 0d 74 77 6f 1b 5b 32 30 31 7e
 tt_wait_text "two"
 tt_keys F2
 printf 'Hello, w\xc3\xb6rld\nsecond\npasted\ntwo' >"$TT_DIR/expected"
-for ((i = 0; i < 100; i++)); do cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" && break; sleep 0.05; done
-cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" || fail "after the paste: $(od -c "$TT_DIR/note.txt" | head -4)"
+tt_until cmp -s "$TT_DIR/note.txt" "$TT_DIR/expected" || fail "after the paste: $(od -c "$TT_DIR/note.txt" | head -4)"
 
 # Shift+Home selects the line "two", Ctrl+Ins copies it: tmux's buffer receives it.
 tt_keys S-Home
 sleep 0.2
 tt_keys C-Insert
-for ((i = 0; i < 100; i++)); do [ "$(tt show-buffer 2>/dev/null)" = "two" ] && break; sleep 0.05; done
-[ "$(tt show-buffer 2>/dev/null)" = "two" ] || fail "tmux's buffer holds '$(tt show-buffer 2>&1)', not 'two'"
+buffer_is() { [ "$(tt show-buffer 2>/dev/null)" = "$1" ]; }
+tt_until buffer_is two || fail "tmux's buffer holds '$(tt show-buffer 2>&1)', not 'two'"
 
 tt_keys M-x
-tt_wait_ended 10
-[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_exit
 tt_expect_restored
 echo "edit_save_clipboard: ok"

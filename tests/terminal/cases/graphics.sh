@@ -44,7 +44,6 @@ tt capture-pane -p -t ks | grep -qF "PXL DEMO" && fail "the graphics demonstrati
 tt_wait_text "L I N E S"
 
 tt_keys M-x
-tt_wait_ended 10
-[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_exit
 tt_expect_restored
 echo "graphics: ok"

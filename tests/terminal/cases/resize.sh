@@ -50,7 +50,6 @@ check_size 100 32
 tt_keys M-x
 tt_wait_text "Save untitled file?"
 tt_keys n
-tt_wait_ended 10
-[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_exit
 tt_expect_restored
 echo "resize: ok"

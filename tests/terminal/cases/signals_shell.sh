@@ -6,6 +6,16 @@
 . "$TERM_LIB"
 
 TT_ENV="SHELL=/bin/sh COMSPEC="
+# Keys work: the Edit menu opens and closes.
+keys_work() {
+    tt_keys M-e
+    tt_wait_text "Show clipboard"
+    tt_keys Escape
+    sleep 0.2
+    tt_keys Escape
+    sleep 0.2
+}
+
 tt_start shell 100x32
 tt_wait_row 0 "File  Edit"
 tt_keys M-f
@@ -31,13 +41,7 @@ tt_resize 100x32
 tt_wait_row 31 " Alt-X Exit"
 tt capture-pane -p -t ks | grep -qF "shell-says" && fail "the shell's output shows over the program"
 [ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "modes not taken again"
-# Keys work again.
-tt_keys M-e
-tt_wait_text "Show clipboard"
-tt_keys Escape
-sleep 0.2
-tt_keys Escape
-sleep 0.2
+keys_work
 
 # Stopped from outside (SIGTSTP) the terminal goes back to the shell as it was; the
 # shell continues the program (fg), which takes the terminal again and repaints.
@@ -52,12 +56,7 @@ tt_keys Enter
 tt_wait_row 0 "File  Edit"
 tt_wait_row 31 " Alt-X Exit"
 [ "$(tt display-message -p -t ks '#{alternate_on}#{mouse_sgr_flag}')" = "11" ] || fail "continued: modes not taken again"
-tt_keys M-e
-tt_wait_text "Show clipboard"
-tt_keys Escape
-sleep 0.2
-tt_keys Escape
-sleep 0.2
+keys_work
 
 for signal in TERM HUP SEGV; do
     case $signal in TERM) code=143 ;; HUP) code=129 ;; SEGV) code=139 ;; esac

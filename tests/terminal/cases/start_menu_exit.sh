@@ -42,8 +42,7 @@ sleep 0.2
 
 # Alt-X ends the program; the shell's screen is back: no program rows left on it.
 tt_keys M-x
-tt_wait_ended 10
-[ "$TT_STATUS" = 0 ] || fail "exit code $TT_STATUS ($(cat "$TT_DIR/stderr"))"
+tt_expect_exit
 tt capture-pane -p -t ks | grep -qF "Alt-X Exit" && fail "the program's screen is still shown"
 tt_expect_restored
 echo "start_menu_exit: ok"
