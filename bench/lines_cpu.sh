@@ -9,6 +9,7 @@
 # processor time (user + system, from /proc) over SECONDS (20 by default) is given as
 # a percentage of one core, beside the same figure for the idle desktop without it.
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 build=${1:-build}
 seconds=${2:-20}
 ksdemo=$(cd "$build" && pwd)/ksdemo
@@ -20,31 +21,17 @@ apid=""
 trap '[ -n "$apid" ] && kill $apid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 export KSDEMO_DRIVES="C=$work" KSDEMO_NOW=2024-05-17T09:30:00
 cd "$work"
+start_xvfb
 
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-export DISPLAY=":$n" SDL_VIDEODRIVER=x11
-
-ticks=$(getconf CLK_TCK)
 measure() {  # measure LABEL SCRIPT
     printf '%s\n' "$2" >run.script
     "$ksdemo" --script run.script </dev/null >/dev/null 2>&1 &
     apid=$!
     sleep 3  # start-up and the script
-    local c0 c1 t0 t1
-    c0=$(awk '{ print $14 + $15 }' "/proc/$apid/stat")
-    t0=$(date +%s%N)
-    sleep "$seconds"
-    c1=$(awk '{ print $14 + $15 }' "/proc/$apid/stat")
-    t1=$(date +%s%N)
+    proc_measure "$1" "$apid" "$seconds"
     kill "$apid"
     wait "$apid" 2>/dev/null || true
     apid=""
-    awk -v label="$1" -v c=$((c1 - c0)) -v hz="$ticks" -v ns=$((t1 - t0)) \
-        'BEGIN { printf "%s for %.1f s: %.2f s of processor time, %.2f %% of one core\n", label, ns / 1e9, c / hz, 100 * c / hz / (ns / 1e9) }'
 }
 measure "idle desktop" "# nothing"
 measure "one animating Lines window" "key Alt+Space

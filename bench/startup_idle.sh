@@ -15,6 +15,7 @@
 #    as a percentage of one core, and the wake-ups a second (context switches of all
 #    its threads, voluntary and not, from /proc/PID/task/*/status).
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 build=${1:-build}
 idle_seconds=${2:-20}
 ksdemo=$(cd "$build" && pwd)/ksdemo
@@ -40,15 +41,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb missing: no windowed figures"
     exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xpid=$!
-n=""
-for _ in $(seq 400); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+start_xvfb
 
 # The preloaded library: the first frame sent to the window (SDL_UpdateWindowSurface,
 # SDL_UpdateWindowSurfaceRects or, for a renderer, SDL_RenderPresent) writes the time
@@ -112,17 +105,6 @@ echo "windowed run to exit (first frame, Alt+X, shutdown): $(stats <whole.txt)"
 "$ksdemo" </dev/null >/dev/null 2>&1 &
 apid=$!
 sleep 2  # past the start-up
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$apid/stat"; }
-switches() { cat /proc/"$apid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
-c0=$(cpu)
-s0=$(switches)
-t0=$(now_ns)
-sleep "$idle_seconds"
-c1=$(cpu)
-s1=$(switches)
-t1=$(now_ns)
+proc_measure "idle (clock running)" "$apid" "$idle_seconds"
 kill "$apid"
 wait "$apid" 2>/dev/null || true
-awk -v c=$((c1 - c0)) -v hz="$ticks" -v ns=$((t1 - t0)) -v w=$((s1 - s0)) \
-    'BEGIN { printf "idle (clock running) for %.1f s: %.2f s of processor time, %.2f %% of one core, %.1f wake-ups a second\n", ns / 1e9, c / hz, 100 * c / hz / (ns / 1e9), w / (ns / 1e9) }'

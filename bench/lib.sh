@@ -1,0 +1,40 @@
+# Helpers for the shell benchmarks, sourced by them (before they change directory):
+#   start_xvfb              an X server (1400 x 1100) on a free display for SDL's X11
+#                           driver; $xpid is its process. Needs the work folder $work.
+#   proc_measure LABEL PID SECONDS
+#                           leaves the process PID alone for SECONDS and prints LABEL
+#                           with its processor time (user + system, from /proc) over
+#                           them, as a percentage of one core, and its wake-ups a second
+#                           (context switches of all its threads, voluntary and not)
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xpid=$!
+    local n=""
+    for _ in $(seq 400); do
+        n=$(head -n 1 "$work/display" 2>/dev/null)
+        [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$n" SDL_VIDEODRIVER=x11
+}
+
+# "TICKS SWITCHES NS": processor time used so far, context switches so far, the clock.
+_proc_sample() {
+    local ticks switches
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    switches=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }')
+    echo "$ticks $switches $(date +%s%N)"
+}
+
+proc_measure() {
+    local c0 s0 t0 c1 s1 t1
+    read -r c0 s0 t0 <<<"$(_proc_sample "$2")"
+    sleep "$3"
+    read -r c1 s1 t1 <<<"$(_proc_sample "$2")"
+    awk -v label="$1" -v c=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) -v w=$((s1 - s0)) 'BEGIN {
+        secs = ns / 1e9
+        printf "%s for %.1f s: %.2f s of processor time, %.2f %% of one core, %.1f wake-ups a second\n",
+            label, secs, c / hz, 100 * c / hz / secs, w / secs
+    }'
+}
