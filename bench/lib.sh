@@ -1,4 +1,9 @@
 # Helpers for the shell benchmarks, sourced by them (before they change directory):
+#   bench_start BUILD_DIR TOOL...
+#                           $ksdemo: the program built in BUILD_DIR; stops the benchmark
+#                           unless it and every TOOL are there. $work: a new folder,
+#                           removed at exit (bench_cleanup) with the processes $apid and
+#                           $xpid where they are set.
 #   start_xvfb              an X server (1400 x 1100) on a free display for SDL's X11
 #                           driver; $xpid is its process. Needs the work folder $work.
 #   proc_measure LABEL PID SECONDS
@@ -6,6 +11,28 @@
 #                           with its processor time (user + system, from /proc) over
 #                           them, as a percentage of one core, and its wake-ups a second
 #                           (context switches of all its threads, voluntary and not)
+
+bench_start() {
+    ksdemo=$(cd "$1" && pwd)/ksdemo
+    [ -x "$ksdemo" ] || { echo "no ksdemo in $1" >&2; exit 1; }
+    shift
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool missing" >&2; exit 1; }
+    done
+    work=$(mktemp -d)
+    apid=""
+    xpid=""
+    trap bench_cleanup EXIT
+}
+
+# set -e holds in the exit trap too: a process that has already ended must not keep the
+# folder from being removed.
+bench_cleanup() {
+    [ -z "$apid" ] || kill "$apid" 2>/dev/null || true
+    [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
 
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &

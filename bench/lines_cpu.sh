@@ -10,15 +10,8 @@
 # a percentage of one core, beside the same figure for the idle desktop without it.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
-build=${1:-build}
 seconds=${2:-20}
-ksdemo=$(cd "$build" && pwd)/ksdemo
-[ -x "$ksdemo" ] || { echo "no ksdemo in $build" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb missing" >&2; exit 1; }
-work=$(mktemp -d)
-xpid=""
-apid=""
-trap '[ -n "$apid" ] && kill $apid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+bench_start "${1:-build}" Xvfb
 export KSDEMO_DRIVES="C=$work" KSDEMO_NOW=2024-05-17T09:30:00
 cd "$work"
 start_xvfb

@@ -16,13 +16,8 @@
 #    its threads, voluntary and not, from /proc/PID/task/*/status).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
-build=${1:-build}
 idle_seconds=${2:-20}
-ksdemo=$(cd "$build" && pwd)/ksdemo
-[ -x "$ksdemo" ] || { echo "no ksdemo in $build" >&2; exit 1; }
-work=$(mktemp -d)
-xpid=""
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+bench_start "${1:-build}"
 export KSDEMO_DRIVES="C=$work" KSDEMO_NOW=2024-05-17T09:30:00
 
 now_ns() { date +%s%N; }

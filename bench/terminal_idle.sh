@@ -9,14 +9,10 @@
 # The idle wait blocks in poll(), so the figures stay near those of the window.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
-build=${1:-build}
 idle_seconds=${2:-20}
-ksdemo=$(cd "$build" && pwd)/ksdemo
-[ -x "$ksdemo" ] || { echo "no ksdemo in $build" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux missing" >&2; exit 1; }
-work=$(mktemp -d)
+bench_start "${1:-build}" tmux
 socket=ks-idle-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; bench_cleanup' EXIT
 
 tmux -L "$socket" -f /dev/null new-session -d -s idle -x 100 -y 32 \
     "cd '$work' && exec env KSDEMO_DRIVES='C=$work' COLORTERM=truecolor TERM=tmux-256color '$ksdemo' --terminal"
