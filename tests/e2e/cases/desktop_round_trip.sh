@@ -11,6 +11,15 @@ repeat() {  # count line
     for ((i = 0; i < $1; i++)); do echo "$2"; done
 }
 
+# Options, Colors: three groups on with KEY (Down or Up), then the next colour (Tab,
+# Tab, Right), and OK.
+recolour() {  # key
+    echo "key Alt+O"
+    echo "key c"
+    repeat 3 "key $1"
+    printf '%s\n' "key Tab" "key Tab" "key Right" "key Enter"
+}
+
 # The screen without the clock (row 0, columns 71-78) and the free-memory count (row 29,
 # columns 70-78): text rows, then attribute rows.
 masked() {  # dump
@@ -85,47 +94,21 @@ key Ctrl+F5
 SCRIPT
     repeat 51 "key Right"
     repeat 10 "key Down"
-    cat <<'SCRIPT'
+    cat <<SCRIPT
 key Enter
-key Alt+O
-key c
-key Down
-key Down
-key Down
-key Tab
-key Tab
-key Right
-key Enter
+$(recolour Down)
 snap before
 key Alt+O
 key s
 snap saved
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
+$(repeat 6 "key Alt+F3")
 snap closed
-key Alt+O
-key c
-key Up
-key Up
-key Up
-key Tab
-key Tab
-key Right
-key Enter
+$(recolour Up)
 snap recoloured
 key Alt+O
 key r
 snap after
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
-key Alt+F3
+$(repeat 6 "key Alt+F3")
 snap emptied
 SCRIPT
 }
