@@ -5,28 +5,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/dos.h"
+#include "support/test_files.h"
 
 namespace ds = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
 
-void writeText(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using ks::test::readText;
+using ks::test::writeText;
 
 std::string readHandle(int h) {
     char buf[64];
@@ -158,8 +148,7 @@ class HeldNames : public testing::Test {
 protected:
     void SetUp() override {
         ds::resetDos();
-        char tmpl[] = "/tmp/ksdemo-names-XXXXXX";
-        box = mkdtemp(tmpl);
+        ASSERT_NO_FATAL_FAILURE(ks::test::makeTempFolder(box, "ksdemo-names-"));
         fs::create_directories(box / "r\xC3\xA9sum\xC3\xA9s");  // résumés
         writeText(box / "r\xC3\xA9sum\xC3\xA9s" / "caf\xC3\xA9.txt", "cafe");
         writeText(box / "r\xC3\xA9sum\xC3\xA9s" / "prix\xE2\x82\xAC.txt", "euro");
@@ -169,8 +158,7 @@ protected:
     }
     void TearDown() override {
         ds::resetDos();
-        std::error_code ec;
-        fs::remove_all(box, ec);
+        ks::test::removeTempFolder(box);
     }
     fs::path box;
 };

@@ -17,27 +17,18 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "platform/dos.h"
 #include "support/pipe_release.h"
+#include "support/test_files.h"
 
 namespace ds = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
 
-void writeText(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using ks::test::readText;
+using ks::test::writeText;
 
 ino_t inodeOf(const fs::path& p) {
     struct stat st {};
@@ -69,13 +60,26 @@ int asUnprivileged(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// replaceFile with files limited to `limit` bytes: a write beyond it fails half-way, as
+// on a full disk.
+uint16_t replaceWithinFileSize(rlim_t limit, const char* name, const std::string& text, const char* backup) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const uint16_t e = ds::replaceFile(name, text.data(), uint32_t(text.size()), backup);
+    setrlimit(RLIMIT_FSIZE, &old);
+    return e;
+}
+
 // A fresh folder tree mapped as drive C:, with D: and an outside folder.
 class Drives : public testing::Test {
 protected:
     void SetUp() override {
         ds::resetDos();
-        char tmpl[] = "/tmp/ksdemo-dos-XXXXXX";
-        base = mkdtemp(tmpl);
+        ASSERT_NO_FATAL_FAILURE(ks::test::makeTempFolder(base, "ksdemo-dos-"));
         box = base / "box";
         fs::create_directories(box / "home" / "ann" / "docs");
         fs::create_directories(base / "usb" / "sub");
@@ -90,9 +94,7 @@ protected:
     }
     void TearDown() override {
         ds::resetDos();
-        std::error_code ec;
-        fs::permissions(base, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(base, ec);
+        ks::test::removeTempFolder(base);
     }
     fs::path base, box;
 };
@@ -581,15 +583,8 @@ TEST_F(Drives, SafeReplaceWithTheFileItselfAsBackupKeepsTheFile) {
 
 TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
     fs::path target = box / "home" / "ann" / "notes.txt";
-    // A write that fails half-way (the file size limit stands in for a full disk).
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &small);
-    uint16_t e = ds::replaceFile("notes.txt", "much longer text", 16, "NOTES.BAK");
-    setrlimit(RLIMIT_FSIZE, &old);
+    // A write that fails half-way.
+    uint16_t e = replaceWithinFileSize(4, "notes.txt", "much longer text", "NOTES.BAK");
     EXPECT_NE(e, 0);
     EXPECT_EQ(readText(target), "notes");
     EXPECT_FALSE(fs::exists(box / "home" / "ann" / "NOTES.BAK"));
@@ -642,14 +637,7 @@ TEST_F(Drives, AFailedWriteInPlacePutsTheOldTextBack) {
     fs::create_hard_link(target, ann / "other.txt");
     const ino_t inode = inodeOf(target);
     const auto before = namesIn(ann);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &small);
-    uint16_t e = ds::replaceFile("notes.txt", "much longer text", 16, "NOTES.BAK");
-    setrlimit(RLIMIT_FSIZE, &old);
+    uint16_t e = replaceWithinFileSize(8, "notes.txt", "much longer text", "NOTES.BAK");
     EXPECT_EQ(e, ds::DosError::DiskFull);
     EXPECT_EQ(readText(target), "notes");
     EXPECT_EQ(readText(ann / "other.txt"), "notes");

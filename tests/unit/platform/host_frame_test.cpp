@@ -80,6 +80,26 @@ protected:
             for (int x = 0; x < dp::width(); ++x) dp::row(y)[x] = uint8_t((x / 3 + y / 5 + x * y) & 15);
         dp::markAllDirty();
     }
+    // One step of random changes: a few short runs and single pixels, sometimes a pointer
+    // move (and with mayToggle sometimes the pointer shown or hidden); the tracker's
+    // rectangles for it in rects.
+    static void changeAtRandom(std::mt19937& rng, bool mayToggle, hs::FrameTracker& t,
+                               std::vector<hs::PixelRect>& rects) {
+        int first = dp::height(), end = 0;
+        for (int k = int(rng() % 4); k > 0; --k) {
+            const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
+            const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
+            std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
+            first = std::min(first, y);
+            end = std::max(end, y + 1);
+        }
+        if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
+        if (mayToggle && rng() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
+        if (first < end) dp::markDirty(first, end);
+        t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0, ms::pointerVisible(),
+                 ms::x(), ms::y(), rects);
+        dp::clearDirty();
+    }
 };
 
 TEST_F(HostFrame, TheAreaKeepsFourToThreeCentredWithBars) {
@@ -207,22 +227,7 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
             std::vector<hs::PixelRect> rects;
             std::mt19937 rng(mode + w);
             for (int step = 0; step < 40; ++step) {
-                // A few short runs and single pixels, sometimes a pointer move.
-                int first = dp::height(), end = 0;
-                for (int k = int(rng() % 4); k > 0; --k) {
-                    const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
-                    const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
-                    std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
-                    first = std::min(first, y);
-                    end = std::max(end, y + 1);
-                }
-                if (rng() % 3 == 0)
-                    ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
-                if (rng() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
-                if (first < end) dp::markDirty(first, end);
-                t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
-                         ms::pointerVisible(), ms::x(), ms::y(), rects);
-                dp::clearDirty();
+                changeAtRandom(rng, true, t, rects);
                 for (const auto& r : rects) out.paint(r);
                 ASSERT_EQ(out.firstDifference(), "") << "step " << step;
             }
@@ -332,20 +337,7 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesSharplyGivesTheWholeFrame) {
             std::vector<hs::PixelRect> rects;
             std::mt19937 rng(mode + w);
             for (int step = 0; step < 30; ++step) {
-                int first = dp::height(), end = 0;
-                for (int k = int(rng() % 4); k > 0; --k) {
-                    const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
-                    const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
-                    std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
-                    first = std::min(first, y);
-                    end = std::max(end, y + 1);
-                }
-                if (rng() % 3 == 0)
-                    ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
-                if (first < end) dp::markDirty(first, end);
-                t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
-                         ms::pointerVisible(), ms::x(), ms::y(), rects);
-                dp::clearDirty();
+                changeAtRandom(rng, false, t, rects);
                 for (const auto& r : rects) out.paintSharp(sharp, r);
                 Output fresh(w, h);
                 hs::SharpScaler whole;

@@ -54,9 +54,7 @@ hs::HostEvent release(uint8_t scan, bool extended = false, uint8_t shift = 0) {
 }
 // A press that stores a code of its own (another layout, text typed without a key).
 hs::HostEvent stores(uint8_t scan, uint16_t code, uint8_t shift = 0) {
-    hs::HostEvent e{hs::HostEvent::Kind::Key};
-    e.scan = scan;
-    e.shift = shift;
+    hs::HostEvent e = press(scan, false, shift);
     e.code = code;
     return e;
 }

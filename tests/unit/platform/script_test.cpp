@@ -24,6 +24,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A script the reader refuses, and its message.
+struct Refused {
+    const char* text;
+    const char* error;
+};
+
+void expectRefused(std::initializer_list<Refused> cases) {
+    for (const Refused& b : cases) {
+        std::vector<sc::Command> cmds;
+        std::string error;
+        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
+        EXPECT_EQ(error, b.error);
+    }
+}
+
 TEST(ScriptParse, KeyNamesAsAUserPressesThem) {
     const struct {
         const char* name;
@@ -99,10 +114,7 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
     EXPECT_EQ(cmds[6].ticks, 18u);
     EXPECT_EQ(cmds[7].text, "after-open");
 
-    const struct {
-        const char* text;
-        const char* error;
-    } bad[] = {
+    expectRefused({
         {"key\n", "line 1: key needs one key name"},
         {"\nkey Hyper+Q\n", "line 2: unknown key Hyper+Q"},
         {"click 10\n", "line 1: click needs a column and a row (or pixel X Y)"},
@@ -117,11 +129,7 @@ TEST(ScriptParse, CommandsCommentsAndErrors) {
         {"type caf\xE9\n", "line 1: byte 0xE9 at column 9 is not text"},
         {"\n\nclick 1 2\x1B[2J\n", "line 3: byte 0x1B at column 10 is not text"},
         {"type \xC2\x9B\n", "line 1: byte 0xC2 at column 6 is not text"},
-    };
-    for (auto b : bad) {
-        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
-        EXPECT_EQ(error, b.error);
-    }
+    });
 }
 
 // The host clipboard commands: clip takes the rest of the line with its escapes (a "#"
@@ -141,19 +149,12 @@ TEST(ScriptParse, ClipboardCommands) {
               "e #1\n\r\\x\\");
     EXPECT_EQ(cmds[1].kind, sc::Command::Kind::ClipSave);
     EXPECT_EQ(cmds[1].text, "out.txt");
-    const struct {
-        const char* text;
-        const char* error;
-    } bad[] = {
+    expectRefused({
         {"clip\n", "line 1: clip needs a text"},
         {"clip a\\tb\n", "line 1: clip knows \\n, \\r and \\\\, not \\t"},
         {"clipsave\n", "line 1: clipsave needs one name"},
         {"clipsave a/b\n", "line 1: a clipsave name cannot hold \"/\""},
-    };
-    for (auto b : bad) {
-        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
-        EXPECT_EQ(error, b.error);
-    }
+    });
 }
 
 TEST(ScriptParse, WheelCommand) {
@@ -179,23 +180,14 @@ TEST(ScriptParse, WheelCommand) {
         EXPECT_EQ(cmds[0].wheelX, g.wheelX) << g.text;
         EXPECT_EQ(cmds[0].wheelY, g.wheelY) << g.text;
     }
-    const struct {
-        const char* text;
-        const char* error;
-    } bad[] = {
+    expectRefused({
         {"wheel 10\n", "line 1: wheel needs a column and a row (or pixel X Y)"},
         {"wheel 1 2\n", "line 1: wheel needs a direction: up, down, left or right"},
         {"wheel 1 2 sideways\n", "line 1: wheel needs a direction: up, down, left or right"},
         {"wheel 1 2 up 0\n", "line 1: wheel needs a number of notches from 1 to 1000"},
         {"wheel 1 2 up many\n", "line 1: wheel needs a number of notches from 1 to 1000"},
         {"wheel 1 2 up 2 more\n", "line 1: unexpected more"},
-    };
-    for (auto b : bad) {
-        std::vector<sc::Command> cmds;
-        std::string error;
-        EXPECT_FALSE(sc::parse(b.text, cmds, error)) << b.text;
-        EXPECT_EQ(error, b.error);
-    }
+    });
 }
 
 struct MouseCall {
