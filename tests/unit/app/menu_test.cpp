@@ -276,12 +276,8 @@ TEST_F(MenuTest, HelpContextFollowsTheHighlightedItem) {
 TEST_F(MenuTest, StreamRoundTripKeepsTheTree) {
     if (findRegistration(TypeId::MenuBar) == nullptr) registerMenuTypes();
     makeBar();
-    MemoryStream s;
-    s.put(bar);
-    s.seek(0);
-    auto* copy = s.get<MenuBar>();
+    auto* copy = test::streamCopy(bar);
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(s.ok());
     Menu* m = copy->menu;
     EXPECT_EQ(stringView(m->items->name), "~F~ile");
     MenuItem* beta = m->items->subMenu->items->next;

@@ -72,6 +72,13 @@ protected:
         destroy(program);
         resetViewsState();
     }
+    // What getEvent gives for an event pushed back into the program.
+    Event gottenFor(Event pushed) {
+        program->putEvent(pushed);
+        Event e;
+        program->getEvent(e);
+        return e;
+    }
 };
 
 TEST_F(ProgramTest, ConstructionBuildsTheTreeInOrder) {
@@ -112,17 +119,12 @@ TEST_F(ProgramTest, OnlyTheLastPushedEventIsKept) {
 }
 
 TEST_F(ProgramTest, StatusLineSeesKeysBeforeAnyoneElse) {
-    Event k = Event::key(Key::F9);
-    program->putEvent(k);
-    Event e;
-    program->getEvent(e);
+    Event e = gottenFor(Event::key(Key::F9));
     EXPECT_EQ(e.what, EventKind::CommandEvent);
     EXPECT_EQ(e.message.command, cmShown);
     // A disabled command's key stays a key.
     View::disableCommand(cmShown);
-    program->putEvent(k);
-    program->getEvent(e);
-    EXPECT_EQ(e.what, EventKind::KeyDown);
+    EXPECT_EQ(gottenFor(Event::key(Key::F9)).what, EventKind::KeyDown);
 }
 
 TEST_F(ProgramTest, AltDigitSelectsTheNumberedWindow) {
@@ -156,10 +158,7 @@ TEST_F(ProgramTest, QuitEndsTheMainLoop) {
 }
 
 TEST_F(ProgramTest, F10BecomesTheMenuCommandThroughTheStatusLine) {
-    Event f10 = Event::key(Key::F10);
-    program->putEvent(f10);
-    Event e;
-    program->getEvent(e);
+    Event e = gottenFor(Event::key(Key::F10));
     EXPECT_EQ(e.what, EventKind::CommandEvent);
     EXPECT_EQ(e.message.command, Command::Menu);
 }

@@ -184,12 +184,8 @@ TEST_F(StatusLineTest, StreamRoundTripKeepsTheDefinitions) {
     if (findRegistration(TypeId::StatusLine) == nullptr) registerMenuTypes();
     line = new StatusLine(Rect(0, 29, 80, 30), defs());
     top->insert(line);
-    MemoryStream s;
-    s.put(line);
-    s.seek(0);
-    auto* copy = s.get<StatusLine>();
+    auto* copy = test::streamCopy(line);
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(s.ok());
     ASSERT_NE(copy->defs, nullptr);
     EXPECT_EQ(copy->defs->max, 9);
     EXPECT_EQ(stringView(copy->defs->items->next->text), "~F2~ Off");

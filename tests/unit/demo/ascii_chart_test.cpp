@@ -31,10 +31,7 @@ protected:
         ASSERT_NE(grid, nullptr);
         ASSERT_NE(report, nullptr);
     }
-    AsciiReport* findReport() {
-        return static_cast<AsciiReport*>(
-            chart->findFirst([](View* v) { return dynamic_cast<AsciiReport*>(v) != nullptr; }));
-    }
+    AsciiReport* findReport() { return test::findView<AsciiReport>(chart); }
     Event key(uint16_t code) {
         Event e = Event::key(code);
         top->handleEvent(e);
@@ -147,12 +144,8 @@ TEST_F(AsciiChartTest, StreamRestoresCursorAndReportSeparately) {
     ASSERT_EQ(reportBytes.bytes().size(), 2u + 22u + 4u);
     EXPECT_EQ(reportBytes.bytes()[24], 65);
 
-    MemoryStream s;
-    s.put(chart);
-    s.seek(0);
-    auto* loaded = s.get<AsciiChart>();
+    auto* loaded = test::streamCopy(chart);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_TRUE(s.ok());
     destroy(chart);
     top->insert(loaded);
     grid = dynamic_cast<AsciiGrid*>(loaded->current);

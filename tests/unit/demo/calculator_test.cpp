@@ -59,6 +59,20 @@ protected:
         const size_t first = row.find_first_not_of(' ');
         return first == std::string::npos ? std::string() : row.substr(first, row.find_last_not_of(' ') + 1 - first);
     }
+    // Key sequences, each typed from a cleared calculator, and what the display then
+    // shows.
+    struct Typed {
+        const char* keys;
+        const char* display;
+    };
+    void expectShown(std::initializer_list<Typed> cases) {
+        for (const Typed& c : cases) {
+            type("C");
+            display->operand = 0;
+            type(c.keys);
+            EXPECT_EQ(shown(), c.display) << c.keys;
+        }
+    }
     // A click on button i (row i / 4, column i % 4), released where it was pressed.
     void clickButton(int i) {
         const int x = 5 + (i % 4) * 5 + 2 + 2;
@@ -99,11 +113,7 @@ TEST_F(CalculatorTest, DialogLayoutButtonsAndFocus) {
 }
 
 TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
-    struct Case {
-        const char* keys;
-        const char* display;
-    };
-    const Case cases[] = {
+    expectShown({
         {"2+3=", "5"},
         {"50+10%", "55"},  // 10 % of 50 added
         {"100*5%", "5"},
@@ -141,24 +151,14 @@ TEST_F(CalculatorTest, WorkedSequencesAndEdgeCases) {
         {"0.1+0.2=", "0.3"},
         {"12C", "0"},
         {"12c", "0"},
-    };
-    for (const Case& c : cases) {
-        type("C");
-        display->operand = 0;
-        type(c.keys);
-        EXPECT_EQ(shown(), c.display) << c.keys;
-    }
+    });
 }
 
 TEST_F(CalculatorTest, ResultsShowTheComputedValueAsItStands) {
     // The display rule applies to the result itself: ten decimals, trimmed, cut to 15
     // characters, with no rounding at the fifteenth digit before it; the binary noise
     // of the arithmetic stays out of sight.
-    struct Case {
-        const char* keys;
-        const char* display;
-    };
-    const Case cases[] = {
+    expectShown({
         {"999999999999999+0.6=", "999999999999999"},  // 15 integer digits fit
         {"999999999999999_-0.6=", "-999999999999999"},
         {"123456789012345*1.1=", "135802467913579"},  // ...579.5, cut, not rounded up
@@ -195,13 +195,7 @@ TEST_F(CalculatorTest, ResultsShowTheComputedValueAsItStands) {
         {"0.0000000000001*1=", "0"},
         {"5_*0=", "0"},
         {"0_*5=", "0"},
-    };
-    for (const Case& c : cases) {
-        type("C");
-        display->operand = 0;
-        type(c.keys);
-        EXPECT_EQ(shown(), c.display) << c.keys;
-    }
+    });
 }
 
 // An operand read from a stream is a binary value, not a decimal that was shown: it is
@@ -422,12 +416,8 @@ TEST_F(CalculatorTest, StoredDisplayKeepsItsStateAndOperand) {
     const std::vector<uint8_t> hundred = {0x87, 0, 0, 0, 0, 0x48};
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 43, b.end()), hundred);
 
-    MemoryStream s;
-    s.put(calc);
-    s.seek(0);
-    auto* loaded = s.get<Calculator>();
+    auto* loaded = test::streamCopy(calc);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_TRUE(s.ok());
     destroy(calc);
     top->insert(loaded);
     calc = loaded;

@@ -45,6 +45,7 @@
 #include "platform/dos.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
+#include "support/test_files.h"
 #include "views/list_pane.h"
 #include "views/registration.h"
 #include "views/view_test_support.h"
@@ -138,12 +139,7 @@ protected:
     void SetUp() override {
         test::resetDemoTestState();
         test::ensureScreen();
-        char tmpl[] = "/tmp/ks-desktop-test.XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        dos::resetDos();
-        ASSERT_TRUE(dos::configureDrives("C=" + dir.string(), dir.string(), ""));
+        ASSERT_NO_FATAL_FAILURE(test::makeDriveC(dir, "ks-desktop-test."));
         app = new ScriptedDemo;
         registerAllStreamTypes();
         editorDialog = &editorDialogCallback;
@@ -154,8 +150,7 @@ protected:
         app = nullptr;
         test::resetDemoTestState();
         dos::resetDos();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        test::removeTempFolder(dir);
     }
 
     void writeFile(const std::string& name, const std::string& text) {
@@ -168,6 +163,19 @@ protected:
     void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // A desktop file holding the given windows in this order, the palette and the
+    // histories; the windows are destroyed.
+    void writeDesktopFileOf(std::initializer_list<View*> windows) {
+        MemoryStream s;
+        s.write(desktopSignature, desktopSignatureSize);
+        for (View* w : windows) s.put(w);
+        s.put(nullptr);
+        s.writeStr(demoPalette());
+        s.writeUInt8(0);
+        storeHistory(s);
+        for (View* w : windows) destroy(w);
+        writeBytes(dir / desktopFileName, s.bytes());
     }
     // The files in the folder, hidden temporary ones included.
     std::vector<std::string> filesInDir() {
@@ -421,18 +429,7 @@ TEST_F(DesktopFileTest, WindowsBeforeADamagedRecordStay) {
 TEST_F(DesktopFileTest, AWindowHoldingAPlainListPaneIsRefused) {
     auto* odd = new Window(Rect(0, 0, 30, 10), "Odd", 0);
     odd->insert(new ListPane(Rect(1, 1, 20, 8), 1, nullptr, nullptr));
-    auto* cal = new CalendarWindow;
-    MemoryStream s;
-    s.write(desktopSignature, desktopSignatureSize);
-    s.put(cal);
-    s.put(odd);
-    s.put(nullptr);
-    s.writeStr(demoPalette());
-    s.writeUInt8(0);
-    storeHistory(s);
-    destroy(odd);
-    destroy(cal);
-    writeBytes(dir / desktopFileName, s.bytes());
+    writeDesktopFileOf({new CalendarWindow, odd});
 
     EXPECT_FALSE(retrieveDesktop());
     EXPECT_TRUE(shown(*app, desktopReadError));
@@ -449,15 +446,7 @@ TEST_F(DesktopFileTest, AListBoxWhoseListIsNoStringCollectionIsRefused) {
     items->insert(new View(Rect(0, 0, 1, 1)));
     box->newList(items);
     odd->insert(box);
-    MemoryStream s;
-    s.write(desktopSignature, desktopSignatureSize);
-    s.put(odd);
-    s.put(nullptr);
-    s.writeStr(demoPalette());
-    s.writeUInt8(0);
-    storeHistory(s);
-    destroy(odd);
-    writeBytes(dir / desktopFileName, s.bytes());
+    writeDesktopFileOf({odd});
 
     EXPECT_FALSE(retrieveDesktop());
     EXPECT_TRUE(shown(*app, desktopReadError));

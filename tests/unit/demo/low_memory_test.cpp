@@ -25,6 +25,7 @@
 #include "platform/timer.h"
 #include "stddlg/color_items.h"
 #include "stddlg/globals.h"
+#include "support/test_files.h"
 #include "views/view_test_support.h"
 
 namespace ks {
@@ -156,12 +157,7 @@ protected:
         test::ensureScreen();
         platform::timer::startClock(platform::timer::Moment{2024, 5, 17, 9, 30, 0}, true);
         platform::keyboard::resetKeyboard();
-        char tmpl[] = "/tmp/ks-lowmem-test.XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        dos::resetDos();
-        ASSERT_TRUE(dos::configureDrives("C=" + dir.string(), dir.string(), ""));
+        ASSERT_NO_FATAL_FAILURE(test::makeDriveC(dir, "ks-lowmem-test."));
         // The heap divided as the demonstration's first start divides it, so that the
         // free memory before and after a program can be compared.
         maxHeapSize = demoMaxHeapSize;
@@ -171,8 +167,7 @@ protected:
         editorDialog = &defEditorDialog;
         resetDemoPalette();
         dos::resetDos();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        test::removeTempFolder(dir);
     }
 
     // Takes heap blocks until no more than `level` bytes (within a paragraph) are free.

@@ -226,12 +226,8 @@ TEST_F(PuzzleTest, StoredPuzzleLoadsAsStoredAndSolvedStaysSolved) {
     EXPECT_EQ(viewOnly.bytes()[60] | viewOnly.bytes()[61] << 8, 42);
     EXPECT_EQ(viewOnly.bytes()[62], 1);
 
-    MemoryStream s;
-    s.put(window);
-    s.seek(0);
-    auto* loaded = s.get<PuzzleWindow>();
+    auto* loaded = test::streamCopy(window);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_TRUE(s.ok());
     auto* lv = dynamic_cast<PuzzleView*>(loaded->current);
     ASSERT_NE(lv, nullptr);
     EXPECT_TRUE(lv->solved);

@@ -1,5 +1,5 @@
 // Helpers shared by the dialog tests: the types, a scripted top group whose palette maps
-// every application entry i to attribute i, and a view that records what reaches it.
+// every application entry i to attribute i, and the view that records what reaches it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "views/group.h"
 #include "views/registration.h"
 #include "views/view.h"
+#include "views/view_test_support.h"
 
 namespace ks::dialog_test {
 
@@ -28,8 +29,7 @@ inline void resetDialogTestState() {
 }
 
 inline void ensureDialogTypes() {
-    if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
-    if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
+    test::ensureViewTypes();
     if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
 }
 
@@ -58,30 +58,7 @@ protected:
     }
 };
 
-// A selectable view that records the events given to it, may take key events, and may
-// refuse commands in valid.
-class Recorder : public View {
-public:
-    std::vector<Event> seen;
-    bool takeKeys = false;
-    uint16_t refuse = 0xFFFF;  // valid answers false for this command
-    explicit Recorder(const Rect& r) : View(r) {
-        options |= Option::Selectable;
-        eventMask = 0xFFFF;
-    }
-    void handleEvent(Event& e) override {
-        View::handleEvent(e);
-        if (e.what == EventKind::Nothing) return;
-        seen.push_back(e);
-        if (takeKeys && e.what == EventKind::KeyDown) clearEvent(e);
-    }
-    bool valid(uint16_t command) override { return command != refuse; }
-    int count(uint16_t what, uint16_t command) const {
-        int n = 0;
-        for (const Event& e : seen)
-            if (e.what == what && e.message.command == command) ++n;
-        return n;
-    }
-};
+// The view tests' recorder: a selectable view that records the events given to it.
+using test::Recorder;
 
 }  // namespace ks::dialog_test

@@ -154,10 +154,7 @@ TEST_F(HistoryTest, ButtonDrawsItsIconAndStreams) {
     ms.seek(0);
     auto* back = ms.get<Dialog>();
     ASSERT_NE(back, nullptr);
-    HistoryButton* hb = nullptr;
-    back->forEach([&](View* v) {
-        if (auto* b = dynamic_cast<HistoryButton*>(v)) hb = b;
-    });
+    auto* hb = test::findView<HistoryButton>(back);
     ASSERT_NE(hb, nullptr);
     EXPECT_EQ(hb->historyId, 7);
     ASSERT_NE(hb->link, nullptr);

@@ -11,6 +11,7 @@
 #include "foundation/memory_stream.h"
 #include "platform/host.h"
 #include "views/scroll_bar.h"
+#include "views/view_test_support.h"
 
 namespace ks {
 namespace {
@@ -832,10 +833,7 @@ TEST_F(EditorTest, EditorStreamFormKeepsTheBarsAndBufferSize) {
     s.seek(0);
     auto* loaded = dynamic_cast<Window*>(s.get());
     ASSERT_NE(loaded, nullptr);
-    Editor* ed = nullptr;
-    loaded->forEach([&](View* v) {
-        if (auto* e = dynamic_cast<Editor*>(v)) ed = e;
-    });
+    auto* ed = test::findView<Editor>(loaded);
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->bufSize, 2048);
     EXPECT_FALSE(ed->canUndo);

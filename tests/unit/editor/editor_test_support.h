@@ -34,6 +34,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "support/scripted_top.h"
+#include "support/test_files.h"
 #include "views/globals.h"
 #include "views/registration.h"
 #include "views/window.h"
@@ -158,12 +159,7 @@ protected:
         hostClipboardRead = nullptr;
         hostClipboardHas = nullptr;
 
-        char tmpl[] = "/tmp/ks-editor-test.XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        platform::dos::resetDos();
-        ASSERT_TRUE(platform::dos::configureDrives("C=" + dir.string(), dir.string(), ""));
+        ASSERT_NO_FATAL_FAILURE(test::makeDriveC(dir, "ks-editor-test."));
 
         program = new ScriptedProgram;
     }
@@ -176,9 +172,7 @@ protected:
         currentDialogScript() = nullptr;
         platform::keyboard::setShiftState(0);
         platform::dos::resetDos();
-        std::error_code ec;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
+        test::removeTempFolder(dir);
     }
 
     // An editor of bufSize bytes in a window of the given bounds on the desktop,

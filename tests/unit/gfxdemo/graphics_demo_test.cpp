@@ -97,6 +97,25 @@ protected:
                 platform::display::row(y)[x] = uint8_t(seed >> 27 & 15);
             }
     }
+    // Runs the demonstration's dialog modally under a top that reads the keyboard, at
+    // `step`, with `enters` Enter keys waiting and `later` keys stored from the timer:
+    // how it ended, how many events the top had to make up, how many later keys came.
+    struct DialogRun {
+        uint16_t ended;
+        int overruns;
+        size_t delivered;
+    };
+    static DialogRun runDialog(uint16_t step, int enters, std::vector<std::pair<int, uint16_t>> later = {}) {
+        auto* top2 = new KeyboardTop;
+        auto* dialog = new GraphicsDemoWindow;
+        demoStep = step;
+        for (int i = 0; i < enters; ++i) kb::storeKey(Key::Enter);
+        KeysAfterTicks keys(std::move(later));
+        const DialogRun run{top2->runModal(dialog), top2->overruns, keys.delivered()};
+        destroy(dialog);
+        destroy(top2);
+        return run;
+    }
     int maxX = 0, maxY = 0;
 };
 
@@ -246,42 +265,23 @@ TEST_F(GraphicsDemo, PixelStepShowsItsPixelsAndThenErasesExactlyThose) {
 }
 
 TEST_F(GraphicsDemo, EscDuringALoopingStepEndsTheDemonstration) {
-    auto* top2 = new KeyboardTop;
-    auto* dialog = new GraphicsDemoWindow;
-    demoStep = 2;
-    kb::storeKey(Key::Enter);
-    KeysAfterTicks keys({{3, Key::Esc}});
-    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    const DialogRun run = runDialog(2, 1, {{3, Key::Esc}});
+    EXPECT_EQ(run.ended, Command::Cancel);
     EXPECT_EQ(demoStep, 3);
-    EXPECT_EQ(keys.delivered(), 1u);
-    EXPECT_EQ(top2->overruns, 0);
-    destroy(dialog);
-    destroy(top2);
+    EXPECT_EQ(run.delivered, 1u);
+    EXPECT_EQ(run.overruns, 0);
 }
 
 TEST_F(GraphicsDemo, EnterDuringALoopingStepRunsTheNextAtOnce) {
-    auto* top2 = new KeyboardTop;
-    auto* dialog = new GraphicsDemoWindow;
-    demoStep = 2;
-    kb::storeKey(Key::Enter);
-    KeysAfterTicks keys({{3, Key::Enter}, {3, Key::Esc}});
-    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    EXPECT_EQ(runDialog(2, 1, {{3, Key::Enter}, {3, Key::Esc}}).ended, Command::Cancel);
     EXPECT_EQ(demoStep, 4);  // steps 2 and 3 ran
-    destroy(dialog);
-    destroy(top2);
 }
 
 TEST_F(GraphicsDemo, EnterAfterTheLastStepClosesTheDialog) {
-    auto* top2 = new KeyboardTop;
-    auto* dialog = new GraphicsDemoWindow;
-    demoStep = 24;
-    kb::storeKey(Key::Enter);
-    kb::storeKey(Key::Enter);
-    EXPECT_EQ(top2->runModal(dialog), Command::Cancel);
+    const DialogRun run = runDialog(24, 2);
+    EXPECT_EQ(run.ended, Command::Cancel);
     EXPECT_EQ(demoStep, 25);
-    EXPECT_EQ(top2->overruns, 0);
-    destroy(dialog);
-    destroy(top2);
+    EXPECT_EQ(run.overruns, 0);
 }
 
 TEST_F(GraphicsDemo, DialogCoversMostOfTheScreenWithABlackInterior) {

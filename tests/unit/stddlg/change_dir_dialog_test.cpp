@@ -37,11 +37,7 @@ protected:
         app->insert(dlg);
         return dlg;
     }
-    std::vector<std::string> lines() const {
-        std::vector<std::string> v;
-        for (int16_t i = 0; i < dlg->dirList->range; ++i) v.push_back(dlg->dirList->getText(i, 255));
-        return v;
-    }
+    std::vector<std::string> lines() const { return stddlg_test::itemTexts(dlg->dirList); }
     void command(uint16_t c) {
         Event e = Event::command(c);
         dlg->handleEvent(e);

@@ -26,11 +26,7 @@ protected:
         app->insert(dlg);
         return dlg;
     }
-    std::vector<std::string> listed() const {
-        std::vector<std::string> v;
-        for (int16_t i = 0; i < dlg->fileList->range; ++i) v.push_back(dlg->fileList->getText(i, 255));
-        return v;
-    }
+    std::vector<std::string> listed() const { return stddlg_test::itemTexts(dlg->fileList); }
     FileInfoPane* pane() const {
         return dynamic_cast<FileInfoPane*>(
             dlg->findFirst([](View* v) { return dynamic_cast<FileInfoPane*>(v) != nullptr; }));

@@ -25,7 +25,9 @@
 #include "platform/keyboard.h"
 #include "stddlg/globals.h"
 #include "support/scripted_top.h"
+#include "support/test_files.h"
 #include "views/globals.h"
+#include "views/list_pane.h"
 #include "views/registration.h"
 
 namespace ks::stddlg_test {
@@ -72,6 +74,13 @@ inline void writeFile(const fs::path& p, const std::string& content = "") {
     f << content;
 }
 
+// The texts of a list's items, in order.
+inline std::vector<std::string> itemTexts(ListPane* list) {
+    std::vector<std::string> v;
+    for (int16_t i = 0; i < list->range; ++i) v.push_back(list->getText(i, 255));
+    return v;
+}
+
 // Sets a file's modification time to a local date and time.
 inline void stamp(const fs::path& p, int year, int month, int day, int hour, int minute) {
     std::tm t{};
@@ -102,8 +111,7 @@ protected:
         platform::keyboard::setShiftState(0);
         initHistory();
         platform::dos::resetDos();
-        char tmpl[] = "/tmp/ks-stddlg-XXXXXX";
-        box = mkdtemp(tmpl);
+        ASSERT_NO_FATAL_FAILURE(test::makeTempFolder(box, "ks-stddlg-"));
         fs::create_directories(box / "work");
         configure(box / "work");
         app = new TestProgram;
@@ -115,8 +123,7 @@ protected:
         resetViewsState();
         platform::dos::resetDos();
         platform::keyboard::setShiftState(0);
-        std::error_code ec;
-        fs::remove_all(box, ec);
+        test::removeTempFolder(box);
     }
     void configure(const fs::path& start) {
         ASSERT_TRUE(platform::dos::configureDrives("C=" + box.string(), start.string(), ""));

@@ -100,7 +100,7 @@ TEST_F(ViewTest, DisabledControlGetsBroadcastsOnly) {
     e.message.command = 501;
     top->handleEvent(e);
 
-    EXPECT_EQ(off->seen, std::vector<uint16_t>{EventKind::BroadcastEvent});
+    EXPECT_EQ(off->kinds(), std::vector<uint16_t>{EventKind::BroadcastEvent});
     EXPECT_EQ(top->current, on);  // the click on it did not focus it
     EXPECT_TRUE(on->saw(EventKind::KeyDown));
     EXPECT_TRUE(other->saw(EventKind::BroadcastEvent));
@@ -124,9 +124,9 @@ TEST_F(ViewTest, MouseGoesToTheFrontViewBroadcastToAll) {
     top->handleEvent(e);
     e.what = EventKind::BroadcastEvent;
     top->handleEvent(e);
-    EXPECT_EQ(front->seen, (std::vector<uint16_t>{EventKind::MouseDown, EventKind::BroadcastEvent}));
-    EXPECT_EQ(back->seen, std::vector<uint16_t>{EventKind::BroadcastEvent});
-    EXPECT_EQ(hidden->seen, std::vector<uint16_t>{EventKind::BroadcastEvent});
+    EXPECT_EQ(front->kinds(), (std::vector<uint16_t>{EventKind::MouseDown, EventKind::BroadcastEvent}));
+    EXPECT_EQ(back->kinds(), std::vector<uint16_t>{EventKind::BroadcastEvent});
+    EXPECT_EQ(hidden->kinds(), std::vector<uint16_t>{EventKind::BroadcastEvent});
 }
 
 // Records into a shared log which view saw a key, in which phase.

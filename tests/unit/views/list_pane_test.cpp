@@ -9,7 +9,7 @@ namespace ks {
 namespace {
 
 using test::appAttr;
-using test::BroadcastLog;
+using test::BroadcastTest;
 using test::ViewTest;
 
 // Items read "item N".
@@ -19,14 +19,8 @@ public:
     std::string getText(int16_t item, int16_t) override { return "item " + std::to_string(item); }
 };
 
-class ListPaneTest : public ViewTest {
+class ListPaneTest : public BroadcastTest {
 protected:
-    BroadcastLog* log = nullptr;
-    void SetUp() override {
-        ViewTest::SetUp();
-        log = new BroadcastLog;
-        top->insert(log);
-    }
     TextList* list(const Rect& r, int cols, int range, ScrollBar* h = nullptr, ScrollBar* v = nullptr) {
         auto* l = new TextList(r, static_cast<int16_t>(cols), h, v);
         l->setRange(static_cast<int16_t>(range));

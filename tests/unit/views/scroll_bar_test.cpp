@@ -11,17 +11,11 @@ namespace ks {
 namespace {
 
 using test::appAttr;
-using test::BroadcastLog;
+using test::BroadcastTest;
 using test::ViewTest;
 
-class ScrollBarTest : public ViewTest {
+class ScrollBarTest : public BroadcastTest {
 protected:
-    BroadcastLog* log = nullptr;
-    void SetUp() override {
-        ViewTest::SetUp();
-        log = new BroadcastLog;
-        top->insert(log);
-    }
     ScrollBar* bar(const Rect& r, int value, int min, int max) {
         auto* b = new ScrollBar(r);
         top->insert(b);

@@ -13,26 +13,19 @@ using test::FillView;
 using test::Recorder;
 using test::ViewTest;
 
-// A view with a palette of its own.
-class PaletteView : public View {
+// A view (or group) with a palette of its own.
+template <class Base>
+class WithPalette : public Base {
 public:
     std::vector<uint8_t> pal;
-    PaletteView(const Rect& r, std::vector<uint8_t> entries) : View(r) {
+    WithPalette(const Rect& r, std::vector<uint8_t> entries) : Base(r) {
         pal.push_back(static_cast<uint8_t>(entries.size()));
         pal.insert(pal.end(), entries.begin(), entries.end());
     }
     Palette getPalette() const override { return pal.data(); }
 };
-
-class PaletteGroup : public Group {
-public:
-    std::vector<uint8_t> pal;
-    PaletteGroup(const Rect& r, std::vector<uint8_t> entries) : Group(r) {
-        pal.push_back(static_cast<uint8_t>(entries.size()));
-        pal.insert(pal.end(), entries.begin(), entries.end());
-    }
-    Palette getPalette() const override { return pal.data(); }
-};
+using PaletteView = WithPalette<View>;
+using PaletteGroup = WithPalette<Group>;
 
 // ---- drawing ----
 
@@ -241,7 +234,7 @@ TEST_F(ViewTest, MessageReturnsTheViewThatAnswered) {
     auto* r = new Recorder(Rect(0, 0, 1, 1));
     top->insert(r);
     EXPECT_EQ(message(r, EventKind::BroadcastEvent, 100, nullptr), nullptr);  // not cleared
-    r->clearKeys = true;
+    r->takeKeys = true;
     EXPECT_EQ(message(r, EventKind::KeyDown, 0, nullptr), r);
     // Through a group: the answering subview.
     EXPECT_EQ(message(top, EventKind::KeyDown, 0, nullptr), r);

@@ -1,6 +1,6 @@
-// Helpers shared by the view tests: the types, the application palette of the tests, the
-// scripted top group with that palette, and small views that record what happens to
-// them.
+// Helpers shared by the view tests (and the tests of the layers above): the types, the
+// application palette of the tests, the scripted top group with that palette, small
+// views that record what happens to them, and a stream copy of a view.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory_stream.h"
 #include "foundation/stream.h"
 #include "foundation/type_ids.h"
 #include "support/scripted_top.h"
@@ -58,11 +59,13 @@ public:
     }
 };
 
-// A selectable view that records the events it is given.
+// A selectable view that records the events given to it, may take key events, and may
+// refuse a command in valid.
 class Recorder : public View {
 public:
-    std::vector<uint16_t> seen;  // the kinds, in order
-    bool clearKeys = false;      // clears the key events it gets
+    std::vector<Event> seen;
+    bool takeKeys = false;     // clears the key events it gets
+    uint16_t refuse = 0xFFFF;  // valid answers false for this command
     explicit Recorder(const Rect& r) : View(r) {
         options |= Option::Selectable;
         eventMask = 0xFFFF;
@@ -70,13 +73,26 @@ public:
     void handleEvent(Event& e) override {
         View::handleEvent(e);
         if (e.what == EventKind::Nothing) return;
-        seen.push_back(e.what);
-        if (clearKeys && e.what == EventKind::KeyDown) clearEvent(e);
+        seen.push_back(e);
+        if (takeKeys && e.what == EventKind::KeyDown) clearEvent(e);
+    }
+    bool valid(uint16_t command) override { return command != refuse; }
+    // The kinds of the events seen, in order.
+    std::vector<uint16_t> kinds() const {
+        std::vector<uint16_t> k;
+        for (const Event& e : seen) k.push_back(e.what);
+        return k;
     }
     bool saw(uint16_t what) const {
-        for (uint16_t w : seen)
-            if (w == what) return true;
+        for (const Event& e : seen)
+            if (e.what == what) return true;
         return false;
+    }
+    int count(uint16_t what, uint16_t command) const {
+        int n = 0;
+        for (const Event& e : seen)
+            if (e.what == what && e.message.command == command) ++n;
+        return n;
     }
 };
 
@@ -99,5 +115,38 @@ public:
         return n;
     }
 };
+
+// A fixture whose tree holds a BroadcastLog from the start.
+class BroadcastTest : public ViewTest {
+protected:
+    BroadcastLog* log = nullptr;
+    void SetUp() override {
+        ViewTest::SetUp();
+        log = new BroadcastLog;
+        top->insert(log);
+    }
+};
+
+// A copy of `object` written to a memory stream and read back; nullptr, and a failure,
+// where the stream ends in error.
+template <class T>
+T* streamCopy(T* object) {
+    MemoryStream s;
+    s.put(object);
+    s.seek(0);
+    T* copy = s.get<T>();
+    if (copy != nullptr && !s.ok()) {
+        ADD_FAILURE() << "the stream ended in error";
+        destroy(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The first view of type T in a group, or nullptr.
+template <class T>
+T* findView(const Group* g) {
+    return dynamic_cast<T*>(g->findFirst([](View* v) { return dynamic_cast<T*>(v) != nullptr; }));
+}
 
 }  // namespace ks::test

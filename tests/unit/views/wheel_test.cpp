@@ -124,7 +124,7 @@ TEST_F(WheelTest, AViewThatCannotScrollLeavesItAndNothingElseChanges) {
 
     // A view that takes every kind sees the wheel as what it is, never as a click.
     EXPECT_FALSE(wheel(65, 5, 0, -1));
-    EXPECT_EQ(recorder->seen, std::vector<uint16_t>{EventKind::MouseWheel});
+    EXPECT_EQ(recorder->kinds(), std::vector<uint16_t>{EventKind::MouseWheel});
     EXPECT_EQ(top->current, scrollWin);
 
     // A scroller whose contents fit has nowhere to go.
