@@ -57,11 +57,6 @@ struct Machine : bench::EditWindowMachine {
     }
 };
 
-Machine& machine() {
-    static Machine m;
-    return m;
-}
-
 void reportPainted(benchmark::State& state, uint64_t before) {
     state.counters["cells/key"] =
         benchmark::Counter(static_cast<double>(paintedCells() - before) / static_cast<double>(state.iterations()));
@@ -70,23 +65,23 @@ void reportPainted(benchmark::State& state, uint64_t before) {
 // Typing in the middle of the file: every 60th key is Enter; after 1000 keys the text
 // is put back (untimed).
 void BM_TypeCharacter(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     const std::string words = "the quick brown fox jumps over the lazy dog ";
     int typed = 0;
     auto start = [&] {
-        m.reset();
-        m.editor()->setCurPtr(static_cast<uint16_t>(m.text.size() / 2), 0);
-        m.editor()->trackCursor(true);
+        m->reset();
+        m->editor()->setCurPtr(static_cast<uint16_t>(m->text.size() / 2), 0);
+        m->editor()->trackCursor(true);
         typed = 0;
     };
     start();
     const uint64_t before = paintedCells();
     for (auto _ : state) {
         if (typed % 60 == 59)
-            m.key(Key::Enter);
+            m->key(Key::Enter);
         else
-            m.key(static_cast<uint8_t>(words[typed % words.size()]));
+            m->key(static_cast<uint8_t>(words[typed % words.size()]));
         if (++typed == 1000) {
             state.PauseTiming();
             start();
@@ -99,15 +94,15 @@ BENCHMARK(BM_TypeCharacter);
 
 // Paging down through the file (26 lines a page); at its end back to the top (untimed).
 void BM_PageDown(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
-    m.reset();
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
+    m->reset();
     const uint64_t before = paintedCells();
     for (auto _ : state) {
-        m.key(Key::PgDn);
-        if (m.editor()->curPtr == m.editor()->bufLen) {
+        m->key(Key::PgDn);
+        if (m->editor()->curPtr == m->editor()->bufLen) {
             state.PauseTiming();
-            m.key(Key::CtrlPgUp);
+            m->key(Key::CtrlPgUp);
             state.ResumeTiming();
         }
     }
@@ -117,19 +112,19 @@ BENCHMARK(BM_PageDown);
 
 // Replace all 2000 matches, without prompting, from the top of the 60 KB text.
 void BM_ReplaceAll2000(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     int replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        m.reset();
+        m->reset();
         findStr = "needle";
         replaceStr = "thread";
         editorFlags = EditorFlag::ReplaceAll | EditorFlag::DoReplace;
         state.ResumeTiming();
-        m.editor()->doSearchReplace();
+        m->editor()->doSearchReplace();
         state.PauseTiming();
-        const std::string t = m.editor()->text();
+        const std::string t = m->editor()->text();
         replaced = 0;
         for (size_t p = t.find("thread"); p != std::string::npos; p = t.find("thread", p + 1)) ++replaced;
         state.ResumeTiming();

@@ -43,32 +43,27 @@ struct Machine : bench::EditWindowMachine {
     }
 };
 
-Machine& machine() {
-    static Machine m;
-    return m;
-}
-
 // Ctrl+PgDn to line 33,201, then Ctrl+PgUp back to the top: two keys an iteration.
 void BM_TextEndAndStart(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     for (auto _ : state) {
-        m.key(Key::CtrlPgDn);
-        m.key(Key::CtrlPgUp);
+        m->key(Key::CtrlPgDn);
+        m->key(Key::CtrlPgUp);
     }
-    if (m.window->editor->curPos.y != 0) state.SkipWithError("not back at the top");
+    if (m->window->editor->curPos.y != 0) state.SkipWithError("not back at the top");
 }
 BENCHMARK(BM_TextEndAndStart)->Unit(benchmark::kMicrosecond);
 
 // Find "needle" from the top: the match is on the last line, brought into view.
 void BM_FindOnTheLastLine(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
-    FileEditor* ed = m.window->editor;
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
+    FileEditor* ed = m->window->editor;
     bool found = true;
     for (auto _ : state) {
         state.PauseTiming();
-        m.key(Key::CtrlPgUp);
+        m->key(Key::CtrlPgUp);
         state.ResumeTiming();
         found = found && ed->search("needle", 0) && ed->curPos.y == 33200;
     }
@@ -78,8 +73,8 @@ BENCHMARK(BM_FindOnTheLastLine)->Unit(benchmark::kMicrosecond);
 
 // Opening a named pipe as a text: refused with the read error, no window.
 void BM_RefuseAPipe(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     bool refused = true;
     for (auto _ : state) refused = refused && openEditor("C:\\pipe", true) == nullptr;
     if (!refused) state.SkipWithError("a window opened");

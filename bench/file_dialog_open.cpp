@@ -3,23 +3,16 @@
 // search of the same folder. The folder is mapped as drive C:, a sandbox as in the tests.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/history.h"
-#include "app/program.h"
+#include "bench_machine.h"
 #include "dialogs/control_registration.h"
 #include "dialogs/registration.h"
-#include "driver/globals.h"
-#include "driver/screen.h"
-#include "foundation/globals.h"
-#include "foundation/memory.h"
 #include "foundation/type_ids.h"
-#include "platform/display.h"
 #include "platform/dos.h"
 #include "stddlg/file_dialog.h"
 #include "stddlg/file_list_box.h"
@@ -29,38 +22,19 @@ namespace {
 
 using namespace ks;
 
-class BenchProgram : public Program {
-public:
-    BenchProgram() { initProgram(); }
-};
-
 constexpr int FileCount = 2000;
 
 // The machine: memory, the 80 x 30 screen, the types, a program, and C:\ holding
 // FileCount files (and a few folders). Made once; the folder goes with the program.
-struct DialogMachine {
-    BenchProgram* program = nullptr;
-    std::string folder;
-    std::string error;
-
+struct DialogMachine : bench::ScreenMachine {
     DialogMachine() {
-        initMemory();
-        platform::display::setAdapter(platform::display::Adapter::Vga);
-        platform::dos::setParameters("/bench", {});
-        resetScreenForTests();
-        if (!openScreen(error)) return;
+        if (!error.empty()) return;
         if (findRegistration(TypeId::Collection) == nullptr) registerFoundationTypes();
         if (findRegistration(TypeId::View) == nullptr) registerViewTypes();
         if (findRegistration(TypeId::Dialog) == nullptr) registerDialogTypes();
         registerControlTypes();
         initHistory();
-        char tmpl[] = "/tmp/ks-dialog-bench.XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (dir == nullptr) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = dir;
+        if (!makeFolder("ks-dialog-bench.")) return;
         for (int i = 0; i < FileCount; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/file%04d.txt", i);
@@ -68,21 +42,12 @@ struct DialogMachine {
         }
         for (int i = 0; i < 20; ++i) std::filesystem::create_directory(folder + "/folder" + std::to_string(i));
         if (!platform::dos::configureDrives("C=" + folder, folder, "")) error = "the drive was not mapped";
-        program = new BenchProgram;
-    }
-    ~DialogMachine() {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
+        program = new bench::BenchProgram;
     }
 };
 
-DialogMachine& machine() {
-    static DialogMachine m;
-    return m;
-}
-
 void BM_OpenFileDialog(benchmark::State& state) {
-    DialogMachine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    if (bench::machineFor<DialogMachine>(state) == nullptr) return;
     int listed = 0;
     for (auto _ : state) {
         auto* d = new FileDialog("*.*", "Open a file", "~N~ame", FileDialogOption::OpenButton, 100);
@@ -95,8 +60,7 @@ void BM_OpenFileDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenFileDialog)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirstNext(benchmark::State& state) {
-    DialogMachine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    if (bench::machineFor<DialogMachine>(state) == nullptr) return;
     int found = 0;
     for (auto _ : state) {
         platform::dos::SearchRec rec;

@@ -9,48 +9,25 @@
 
 #include "app/desktop.h"
 #include "app/globals.h"
-#include "app/program.h"
+#include "bench_machine.h"
 #include "driver/globals.h"
 #include "driver/screen.h"
-#include "foundation/globals.h"
-#include "foundation/memory.h"
 #include "gfxdemo/globals.h"
 #include "gfxdemo/lines_window.h"
-#include "platform/display.h"
-#include "platform/dos.h"
 
 namespace {
 
 using namespace ks;
 
-class BenchProgram : public Program {
-public:
-    BenchProgram() { initProgram(); }
-};
-
-struct Machine {
-    BenchProgram* program = nullptr;
-    std::string error;
-
+struct Machine : bench::ScreenMachine {
     Machine() {
-        initMemory();
-        platform::display::setAdapter(platform::display::Adapter::Vga);
-        platform::dos::setParameters("/bench", {});
-        resetScreenForTests();
-        if (!openScreen(error)) return;
-        program = new BenchProgram;
+        if (error.empty()) program = new bench::BenchProgram;
     }
 };
 
-Machine& machine() {
-    static Machine m;
-    return m;
-}
-
 // arg 0: one window in front; arg 1: a second window half over it (both animate).
 void BM_LinesIdle(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    if (bench::machineFor<Machine>(state) == nullptr) return;
     std::vector<LinesWindow*> windows;
     for (int i = 0; i <= state.range(0); ++i) {
         auto* w = new LinesWindow;

@@ -121,29 +121,21 @@ struct TerminalMachine : bench::EditWindowMachine {
     }
 };
 
-TerminalMachine& machine() {
-    static TerminalMachine m;
-    return m;
-}
-
 // Runs a change and its undoing on a terminal of the benchmark's size (range 0 x range
 // 1) and counts the bytes of each of the two frames.
 template <class Change, class Undo>
 void measureFrames(benchmark::State& state, Change change, Undo undo) {
-    TerminalMachine& m = machine();
-    if (!m.error.empty()) {
-        state.SkipWithError(m.error.c_str());
-        return;
-    }
-    m.resize(int(state.range(0)), int(state.range(1)));
+    TerminalMachine* m = bench::machineFor<TerminalMachine>(state);
+    if (m == nullptr) return;
+    m->resize(int(state.range(0)), int(state.range(1)));
     size_t bytes = 0;
     for (auto _ : state) {
-        change(m);
+        change(*m);
         updateScreen();
-        bytes += m.frameBytes();
-        undo(m);
+        bytes += m->frameBytes();
+        undo(*m);
         updateScreen();
-        bytes += m.frameBytes();
+        bytes += m->frameBytes();
     }
     state.counters["bytes"] = benchmark::Counter(double(bytes) / double(state.iterations() * 2));
 }

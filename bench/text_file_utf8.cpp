@@ -48,30 +48,25 @@ struct Machine : bench::EditWindowMachine {
     }
 };
 
-Machine& machine() {
-    static Machine m;
-    return m;
-}
-
 void BM_LoadUtf8File(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     bool loaded = true;
-    for (auto _ : state) loaded = loaded && m.window->editor->loadFile();
-    if (!loaded || m.window->editor->rawBytes) state.SkipWithError("the file did not load as UTF-8");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m.text.size()));
+    for (auto _ : state) loaded = loaded && m->window->editor->loadFile();
+    if (!loaded || m->window->editor->rawBytes) state.SkipWithError("the file did not load as UTF-8");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m->text.size()));
 }
 BENCHMARK(BM_LoadUtf8File)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveUtf8File(benchmark::State& state) {
-    Machine& m = machine();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    Machine* m = bench::machineFor<Machine>(state);
+    if (m == nullptr) return;
     bool saved = true;
-    for (auto _ : state) saved = saved && m.window->editor->saveFile();
-    std::ifstream f(m.folder + "/text.txt", std::ios::binary);
+    for (auto _ : state) saved = saved && m->window->editor->saveFile();
+    std::ifstream f(m->folder + "/text.txt", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!saved || written != m.text) state.SkipWithError("the file was not saved unchanged");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m.text.size()));
+    if (!saved || written != m->text) state.SkipWithError("the file was not saved unchanged");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m->text.size()));
 }
 BENCHMARK(BM_SaveUtf8File)->Unit(benchmark::kMicrosecond);
 
