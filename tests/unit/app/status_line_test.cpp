@@ -107,7 +107,7 @@ TEST_F(StatusLineTest, PressDragAndReleaseIssuesTheItemUnderThePress) {
     // Pressing on "F1 On", dragging to "F2 Off" (disabled) and releasing: nothing.
     top->mouse(EventKind::MouseMove, 10, 29);
     top->mouse(EventKind::MouseUp, 10, 29);
-    Event e = Event::mouseAt(EventKind::MouseDown, Point(2, 29), MouseButton::Left);
+    Event e = mouseDownAt(2, 29);
     line->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->pushed.empty());
@@ -154,7 +154,7 @@ TEST_F(StatusLineTest, PressedItemShowsOnTheDisplayAtOnceAndFollowsTheMouse) {
     watching->mouse(EventKind::MouseMove, 3, 29);
     watching->mouse(EventKind::MouseMove, 9, 29);
     watching->mouse(EventKind::MouseUp, 9, 29);
-    Event e = Event::mouseAt(EventKind::MouseDown, Point(2, 29), MouseButton::Left);
+    Event e = mouseDownAt(2, 29);
     line->handleEvent(e);
 
     ASSERT_EQ(watching->shown.size(), 3u);

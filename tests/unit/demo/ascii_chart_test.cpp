@@ -118,7 +118,7 @@ TEST_F(AsciiChartTest, DraggingFollowsTheMouseAndStopsAtTheLastCellInside) {
     top->mouse(EventKind::MouseMove, 40, 4);  // outside the grid
     top->mouse(EventKind::MouseMove, 12, 15);
     top->mouse(EventKind::MouseUp, 40, 15);
-    Event e = Event::mouseAt(EventKind::MouseDown, Point(3, 1), MouseButton::Left);
+    Event e = mouseDownAt(3, 1);
     top->handleEvent(e);
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->script.empty());

@@ -78,7 +78,7 @@ protected:
         const int x = 5 + (i % 4) * 5 + 2 + 2;
         const int y = 3 + (i / 4) * 2 + 4;
         top->mouse(EventKind::MouseUp, x, y);
-        Event e = Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left);
+        Event e = mouseDownAt(x, y);
         top->handleEvent(e);
     }
 };

@@ -73,7 +73,7 @@ protected:
     }
     // A click on a view cell (the view is at screen (2, 2)).
     void click(int x, int y) {
-        Event e = Event::mouseAt(EventKind::MouseDown, Point(2 + x, 2 + y), MouseButton::Left);
+        Event e = mouseDownAt(2 + x, 2 + y);
         top->handleEvent(e);
     }
     std::string row(int y) const { return text(2 + y, 2, 20); }

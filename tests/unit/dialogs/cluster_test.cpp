@@ -141,7 +141,7 @@ TEST_F(ClusterTest, MouseReleaseOverAnotherItemPressesNothing) {
     top->insert(c);
     top->mouse(EventKind::MouseMove, 3, 3);
     top->mouse(EventKind::MouseUp, 3, 3);
-    Event e = Event::mouseAt(EventKind::MouseDown, Point(3, 2), MouseButton::Left);  // item 1
+    Event e = mouseDownAt(3, 2);  // item 1
     c->handleEvent(e);
     EXPECT_EQ(c->sel, 1);
     EXPECT_EQ(c->value, 0u);

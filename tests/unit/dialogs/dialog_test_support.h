@@ -51,11 +51,6 @@ class DialogTest : public test::ScriptedTreeTest<ScriptedTop> {
 protected:
     void registerTypes() override { ensureDialogTypes(); }
     void resetLayers() override { resetDialogTestState(); }
-
-    // The first event of a mouse press at a cell, for handing to a view directly.
-    static Event mouseDownAt(int x, int y) {
-        return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left);
-    }
 };
 
 // The view tests' recorder: a selectable view that records the events given to it.

@@ -97,6 +97,18 @@ protected:
         ks::test::removeTempFolder(base);
     }
     fs::path base, box;
+
+    // notes.txt given a second name, other.txt, in its folder.
+    struct LinkedNotes {
+        fs::path folder, notes;
+        ino_t inode;
+        std::set<std::string> namesBefore;  // the folder's names with both
+    };
+    LinkedNotes linkNotes() const {
+        const fs::path ann = box / "home" / "ann";
+        fs::create_hard_link(ann / "notes.txt", ann / "other.txt");
+        return {ann, ann / "notes.txt", inodeOf(ann / "notes.txt"), namesIn(ann)};
+    }
 };
 
 TEST(FindPatterns, NameAndExtensionMatchApartWithoutCase) {
@@ -611,11 +623,7 @@ TEST_F(Drives, SafeReplaceLeavesTheOldFileOnFailure) {
 // Where a new file renamed over the old name would change what the file is, the file is
 // written in place: with two names, both show the new text and the backup the old one.
 TEST_F(Drives, SafeReplaceKeepsHardLinks) {
-    fs::path ann = box / "home" / "ann";
-    fs::path target = ann / "notes.txt";
-    fs::create_hard_link(target, ann / "other.txt");
-    const ino_t inode = inodeOf(target);
-    const auto before = namesIn(ann);
+    const auto [ann, target, inode, before] = linkNotes();
     ASSERT_EQ(ds::replaceFile("notes.txt", "new text", 8, "NOTES.BAK"), 0);
     EXPECT_EQ(inodeOf(target), inode);
     EXPECT_EQ(readText(ann / "other.txt"), "new text");
@@ -632,11 +640,7 @@ TEST_F(Drives, SafeReplaceKeepsHardLinks) {
 
 // A write in place that fails, or a replacement given up, puts the old text back.
 TEST_F(Drives, AFailedWriteInPlacePutsTheOldTextBack) {
-    fs::path ann = box / "home" / "ann";
-    fs::path target = ann / "notes.txt";
-    fs::create_hard_link(target, ann / "other.txt");
-    const ino_t inode = inodeOf(target);
-    const auto before = namesIn(ann);
+    const auto [ann, target, inode, before] = linkNotes();
     uint16_t e = replaceWithinFileSize(8, "notes.txt", "much longer text", "NOTES.BAK");
     EXPECT_EQ(e, ds::DosError::DiskFull);
     EXPECT_EQ(readText(target), "notes");

@@ -58,6 +58,37 @@ struct Output {
     }
 };
 
+// Random changes to the screen, step by step, and the tracker's rectangles for each step.
+class RandomChanges {
+public:
+    RandomChanges(unsigned seed, bool mayToggle) : rng_(seed), mayToggle_(mayToggle) {}
+    // A few short runs and single pixels, sometimes a pointer move (and, where it may
+    // toggle, sometimes the pointer shown or hidden); the rectangles to repaint.
+    const std::vector<hs::PixelRect>& next() {
+        int first = dp::height(), end = 0;
+        for (int k = int(rng_() % 4); k > 0; --k) {
+            const int y = int(rng_() % unsigned(dp::height())), x = int(rng_() % unsigned(dp::width()));
+            const int n = std::min(int(rng_() % 40) + 1, dp::width() - x);
+            std::memset(dp::row(y) + x, int(rng_() % 16), size_t(n));
+            first = std::min(first, y);
+            end = std::max(end, y + 1);
+        }
+        if (rng_() % 3 == 0) ms::setPosition(int(rng_() % unsigned(dp::width())), int(rng_() % unsigned(dp::height())));
+        if (mayToggle_ && rng_() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
+        if (first < end) dp::markDirty(first, end);
+        tracker_.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
+                        ms::pointerVisible(), ms::x(), ms::y(), rects_);
+        dp::clearDirty();
+        return rects_;
+    }
+
+private:
+    std::mt19937 rng_;
+    bool mayToggle_;
+    hs::FrameTracker tracker_;
+    std::vector<hs::PixelRect> rects_;
+};
+
 class HostFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,25 +111,11 @@ protected:
             for (int x = 0; x < dp::width(); ++x) dp::row(y)[x] = uint8_t((x / 3 + y / 5 + x * y) & 15);
         dp::markAllDirty();
     }
-    // One step of random changes: a few short runs and single pixels, sometimes a pointer
-    // move (and with mayToggle sometimes the pointer shown or hidden); the tracker's
-    // rectangles for it in rects.
-    static void changeAtRandom(std::mt19937& rng, bool mayToggle, hs::FrameTracker& t,
-                               std::vector<hs::PixelRect>& rects) {
-        int first = dp::height(), end = 0;
-        for (int k = int(rng() % 4); k > 0; --k) {
-            const int y = int(rng() % unsigned(dp::height())), x = int(rng() % unsigned(dp::width()));
-            const int n = std::min(int(rng() % 40) + 1, dp::width() - x);
-            std::memset(dp::row(y) + x, int(rng() % 16), size_t(n));
-            first = std::min(first, y);
-            end = std::max(end, y + 1);
-        }
-        if (rng() % 3 == 0) ms::setPosition(int(rng() % unsigned(dp::width())), int(rng() % unsigned(dp::height())));
-        if (mayToggle && rng() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
-        if (first < end) dp::markDirty(first, end);
-        t.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0, ms::pointerVisible(),
-                 ms::x(), ms::y(), rects);
-        dp::clearDirty();
+    // The pattern in a mode, the pointer shown.
+    static void showPattern(uint16_t mode) {
+        setMode(mode);
+        fillPattern();
+        ms::show();
     }
 };
 
@@ -217,18 +234,13 @@ TEST_F(HostFrame, AWholePaintIsTheFrameScaledIntoTheArea) {
 // the whole frame painted afresh: nothing stale stays behind (old pointer, old pixels).
 TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
     for (uint16_t mode : {dp::Mode::Vga640x480, dp::Mode::Ega640x350, dp::Mode::Vesa800x600}) {
-        setMode(mode);
-        fillPattern();
-        ms::show();
+        showPattern(mode);
         for (auto [w, h] : {std::pair{1280, 960}, {1000, 600}, {500, 700}}) {
             SCOPED_TRACE(std::to_string(mode) + " in " + std::to_string(w) + "x" + std::to_string(h));
             Output out(w, h);
-            hs::FrameTracker t;
-            std::vector<hs::PixelRect> rects;
-            std::mt19937 rng(mode + w);
+            RandomChanges changes(mode + w, true);
             for (int step = 0; step < 40; ++step) {
-                changeAtRandom(rng, true, t, rects);
-                for (const auto& r : rects) out.paint(r);
+                for (const auto& r : changes.next()) out.paint(r);
                 ASSERT_EQ(out.firstDifference(), "") << "step " << step;
             }
         }
@@ -326,19 +338,14 @@ TEST(SharpScale, ThePointerFindsTheScreenPixelItIsOver) {
 // gives what painting everything gives (the softened seams beside a change included).
 TEST_F(HostFrame, RepaintingOnlyTheChangesSharplyGivesTheWholeFrame) {
     for (uint16_t mode : {dp::Mode::Vga640x480, dp::Mode::Ega640x350}) {
-        setMode(mode);
-        fillPattern();
-        ms::show();
+        showPattern(mode);
         for (auto [w, h] : {std::pair{1000, 500}, {1400, 1100}, {500, 700}}) {
             SCOPED_TRACE(std::to_string(mode) + " in " + std::to_string(w) + "x" + std::to_string(h));
             Output out(w, h);
             hs::SharpScaler sharp;
-            hs::FrameTracker t;
-            std::vector<hs::PixelRect> rects;
-            std::mt19937 rng(mode + w);
+            RandomChanges changes(mode + w, false);
             for (int step = 0; step < 30; ++step) {
-                changeAtRandom(rng, false, t, rects);
-                for (const auto& r : rects) out.paintSharp(sharp, r);
+                for (const auto& r : changes.next()) out.paintSharp(sharp, r);
                 Output fresh(w, h);
                 hs::SharpScaler whole;
                 fresh.paintSharp(whole, {0, 0, dp::width(), dp::height()});

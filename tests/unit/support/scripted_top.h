@@ -127,8 +127,9 @@ private:
     Palette appPalette_;
 };
 
-// A fixture base for tests that draw on the screen: blanks it, reads it back, and
-// starts the command set as a program does (all enabled but the window commands).
+// A fixture base for tests that draw on the screen: blanks it, reads it back, starts
+// the command set as a program does (all enabled but the window commands), and makes
+// mouse presses to hand to a view.
 class ScreenTest : public testing::Test {
 protected:
     static void clearScreen() {
@@ -140,6 +141,10 @@ protected:
             commandSet.disableCmd(c);
         commandSetChanged = false;
         modalTopView = nullptr;
+    }
+    // The first event of a left mouse press at a cell, for handing to a view directly.
+    static Event mouseDownAt(int x, int y) {
+        return Event::mouseAt(EventKind::MouseDown, Point(x, y), MouseButton::Left);
     }
     static Cell cell(int x, int y) { return screenBuffer[y * screenWidth + x]; }
     static uint8_t ch(int x, int y) { return cellChar(cell(x, y)); }

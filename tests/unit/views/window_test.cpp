@@ -98,15 +98,17 @@ public:
     std::string getText(int16_t item, int16_t) override { return "item " + std::to_string(item); }
 };
 
+// The view, marked to have a frame drawn around it.
+View* framed(View* v) {
+    v->options |= Option::Framed;
+    return v;
+}
+
 TEST_F(WindowTest, FramedControlsMakeJointsInTheFrame) {
     // Controls go in before the window is shown, as a dialog's do.
     auto* w = new Window(Rect(0, 0, 30, 12), "", 0);
-    auto* list = new TextList(Rect(6, 1, 12, 11), 1, nullptr, nullptr);
-    list->options |= Option::Framed;
-    w->insert(list);
-    auto* band = new View(Rect(14, 5, 29, 7));
-    band->options |= Option::Framed;
-    w->insert(band);
+    w->insert(framed(new TextList(Rect(6, 1, 12, 11), 1, nullptr, nullptr)));
+    w->insert(framed(new View(Rect(14, 5, 29, 7))));
     top->insert(w);
 
     // Active window: double-line tees above and below the list, single lines beside it.
@@ -132,9 +134,7 @@ TEST_F(WindowTest, FramedControlsMakeJointsInTheFrame) {
 
     // A band from the left edge gives the left-hand joints.
     auto* w2 = new Window(Rect(40, 0, 60, 10), "", 0);
-    auto* band2 = new View(Rect(1, 3, 19, 5));
-    band2->options |= Option::Framed;
-    w2->insert(band2);
+    w2->insert(framed(new View(Rect(1, 3, 19, 5))));
     top->insert(w2);
     EXPECT_EQ(ch(40, 2), 0xC7);
     EXPECT_EQ(ch(59, 2), 0xB6);
@@ -212,7 +212,7 @@ TEST_F(WindowTest, CloseIconByMouse) {
     top->mouse(EventKind::MouseMove, 13, 5);
     top->mouse(EventKind::MouseMove, 20, 5);
     top->mouse(EventKind::MouseUp, 20, 5);
-    Event down = Event::mouseAt(EventKind::MouseDown, Point(13, 5), MouseButton::Left);
+    Event down = mouseDownAt(13, 5);
     top->handleEvent(down);
     EXPECT_TRUE(top->pushed.empty());
     EXPECT_EQ(w->frame->iconState, FrameIcon::None);
