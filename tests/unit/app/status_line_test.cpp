@@ -105,10 +105,7 @@ TEST_F(StatusLineTest, KeysOfEnabledItemsBecomeCommands) {
 TEST_F(StatusLineTest, PressDragAndReleaseIssuesTheItemUnderThePress) {
     makeLine();
     // Pressing on "F1 On", dragging to "F2 Off" (disabled) and releasing: nothing.
-    top->mouse(EventKind::MouseMove, 10, 29);
-    top->mouse(EventKind::MouseUp, 10, 29);
-    Event e = mouseDownAt(2, 29);
-    line->handleEvent(e);
+    Event e = pressOn(line, {2, 29}, {{10, 29}}, {10, 29});
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->pushed.empty());
 

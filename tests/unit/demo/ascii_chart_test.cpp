@@ -113,13 +113,8 @@ TEST_F(AsciiChartTest, TypedCharactersLandOnTheirCell) {
 }
 
 TEST_F(AsciiChartTest, DraggingFollowsTheMouseAndStopsAtTheLastCellInside) {
-    top->mouse(EventKind::MouseMove, 6, 2);
-    top->mouse(EventKind::MouseMove, 12, 4);
-    top->mouse(EventKind::MouseMove, 40, 4);  // outside the grid
-    top->mouse(EventKind::MouseMove, 12, 15);
-    top->mouse(EventKind::MouseUp, 40, 15);
-    Event e = mouseDownAt(3, 1);
-    top->handleEvent(e);
+    // The moves pass (40, 4), outside the grid.
+    Event e = pressOn(top, {3, 1}, {{6, 2}, {12, 4}, {40, 4}, {12, 15}}, {40, 15});
     EXPECT_EQ(e.what, EventKind::Nothing);
     EXPECT_TRUE(top->script.empty());
     EXPECT_EQ(at(), Point(11, 3));

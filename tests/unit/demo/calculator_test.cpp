@@ -77,9 +77,7 @@ protected:
     void clickButton(int i) {
         const int x = 5 + (i % 4) * 5 + 2 + 2;
         const int y = 3 + (i / 4) * 2 + 4;
-        top->mouse(EventKind::MouseUp, x, y);
-        Event e = mouseDownAt(x, y);
-        top->handleEvent(e);
+        pressOn(top, {x, y}, {}, {x, y});
     }
 };
 

@@ -139,16 +139,10 @@ TEST_F(ClusterTest, HotKeysAndSpacePress) {
 TEST_F(ClusterTest, MouseReleaseOverAnotherItemPressesNothing) {
     auto* c = new CheckBoxes(Rect(1, 1, 40, 4), items({"one", "two", "three"}));
     top->insert(c);
-    top->mouse(EventKind::MouseMove, 3, 3);
-    top->mouse(EventKind::MouseUp, 3, 3);
-    Event e = mouseDownAt(3, 2);  // item 1
-    c->handleEvent(e);
+    pressOn(c, {3, 2}, {{3, 3}}, {3, 3});  // on item 1
     EXPECT_EQ(c->sel, 1);
     EXPECT_EQ(c->value, 0u);
-    top->mouse(EventKind::MouseUp, 8, 2);
-    e.what = EventKind::MouseDown;
-    e.mouse.where = Point(3, 2);
-    c->handleEvent(e);
+    pressOn(c, {3, 2}, {}, {8, 2});
     EXPECT_EQ(c->value, 2u);
     EXPECT_EQ(ch(3, 2), 'X');
 }

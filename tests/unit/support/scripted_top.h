@@ -186,6 +186,17 @@ protected:
         top = nullptr;
         resetViewsState();
     }
+
+    // A press handed to `v` directly, as to a view that then follows the mouse itself:
+    // the moves through `moves` and the release at `release` wait in the script for its
+    // tracking loop. The press event as v left it.
+    Event pressOn(View* v, Point at, const std::vector<Point>& moves, Point release) {
+        for (const Point& p : moves) top->mouse(EventKind::MouseMove, p.x, p.y);
+        top->mouse(EventKind::MouseUp, release.x, release.y);
+        Event e = mouseDownAt(at.x, at.y);
+        v->handleEvent(e);
+        return e;
+    }
 };
 
 }  // namespace ks::test

@@ -209,19 +209,12 @@ TEST_F(WindowTest, CloseOnAModalWindowEndsItsRunWithCancel) {
 TEST_F(WindowTest, CloseIconByMouse) {
     Window* w = open(Rect(10, 5, 40, 15), "", 0);
     // Pressed and released away from the icon: nothing closes, the icon is back.
-    top->mouse(EventKind::MouseMove, 13, 5);
-    top->mouse(EventKind::MouseMove, 20, 5);
-    top->mouse(EventKind::MouseUp, 20, 5);
-    Event down = mouseDownAt(13, 5);
-    top->handleEvent(down);
+    pressOn(top, {13, 5}, {{13, 5}, {20, 5}}, {20, 5});
     EXPECT_TRUE(top->pushed.empty());
     EXPECT_EQ(w->frame->iconState, FrameIcon::None);
     EXPECT_EQ(ch(13, 5), 0xFE);
     // Pressed and released on it: a Close for this window.
-    top->mouse(EventKind::MouseUp, 14, 5);
-    down.what = EventKind::MouseDown;
-    down.mouse.where = Point(13, 5);
-    top->handleEvent(down);
+    pressOn(top, {13, 5}, {}, {14, 5});
     ASSERT_EQ(top->pushed.size(), 1u);
     EXPECT_EQ(top->pushed[0].what, EventKind::CommandEvent);
     EXPECT_EQ(top->pushed[0].message.command, Command::Close);
