@@ -34,24 +34,32 @@ void fillScreen(bool alternate) {
                                     : makeCell(static_cast<uint8_t>('a' + i % 26), 0x4F);
 }
 
+// The grid of the benchmark's width (range 0) open, filled and painted; false, with the
+// benchmark skipped, where it did not open.
+bool openPaintedGrid(benchmark::State& state) {
+    if (!openGrid(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("screen did not open");
+        return false;
+    }
+    fillScreen(false);
+    updateScreen();
+    return true;
+}
+
 void reportCells(benchmark::State& state, uint64_t before) {
     state.counters["cells"] =
         benchmark::Counter(static_cast<double>(paintedCells() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_UpdateNothingChanged(benchmark::State& state) {
-    if (!openGrid(static_cast<int>(state.range(0)))) return state.SkipWithError("screen did not open");
-    fillScreen(false);
-    updateScreen();
+    if (!openPaintedGrid(state)) return;
     const uint64_t before = paintedCells();
     for (auto _ : state) updateScreen();
     reportCells(state, before);
 }
 
 void BM_UpdateOneCell(benchmark::State& state) {
-    if (!openGrid(static_cast<int>(state.range(0)))) return state.SkipWithError("screen did not open");
-    fillScreen(false);
-    updateScreen();
+    if (!openPaintedGrid(state)) return;
     const int at = (screenHeight / 2) * screenWidth + screenWidth / 2;
     bool flip = false;
     const uint64_t before = paintedCells();
@@ -64,9 +72,7 @@ void BM_UpdateOneCell(benchmark::State& state) {
 }
 
 void BM_UpdateOneRow(benchmark::State& state) {
-    if (!openGrid(static_cast<int>(state.range(0)))) return state.SkipWithError("screen did not open");
-    fillScreen(false);
-    updateScreen();
+    if (!openPaintedGrid(state)) return;
     Cell* row = screenBuffer + (screenHeight / 2) * screenWidth;
     bool flip = false;
     const uint64_t before = paintedCells();
@@ -81,9 +87,7 @@ void BM_UpdateOneRow(benchmark::State& state) {
 
 // Every cell changed: the cost of repainting the whole screen.
 void BM_UpdateWholeScreen(benchmark::State& state) {
-    if (!openGrid(static_cast<int>(state.range(0)))) return state.SkipWithError("screen did not open");
-    fillScreen(false);
-    updateScreen();
+    if (!openPaintedGrid(state)) return;
     bool flip = false;
     const uint64_t before = paintedCells();
     for (auto _ : state) {
