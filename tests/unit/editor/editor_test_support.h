@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,14 +207,8 @@ protected:
     // Files in drive C:'s folder.
     std::string hostFile(const std::string& name) const { return (dir / name).string(); }
     std::string dosFile(const std::string& name) const { return "C:\\" + name; }
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream f(hostFile(name), std::ios::binary);
-        f << bytes;
-    }
-    std::string readFile(const std::string& name) const {
-        std::ifstream f(hostFile(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    void writeFile(const std::string& name, const std::string& bytes) const { test::writeText(hostFile(name), bytes); }
+    std::string readFile(const std::string& name) const { return test::readText(hostFile(name)); }
 };
 
 }  // namespace ks::editor_test

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,7 @@ inline void ensureTypes() {
     registerControlTypes();
 }
 
-inline void writeFile(const fs::path& p, const std::string& content = "") {
-    std::ofstream f(p, std::ios::binary);
-    f << content;
-}
+inline void writeFile(const fs::path& p, const std::string& content = "") { test::writeText(p, content); }
 
 // The texts of a list's items, in order.
 inline std::vector<std::string> itemTexts(ListPane* list) {
