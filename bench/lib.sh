@@ -8,7 +8,7 @@
 #                           driver; $xpid is its process. Needs the work folder $work.
 #   proc_measure LABEL PID SECONDS
 #                           leaves the process PID alone for SECONDS and prints LABEL
-#                           with its processor time (user + system, from /proc) over
+#                           with its processor time (the scheduler's, from /proc) over
 #                           them, as a percentage of one core, and its wake-ups a second
 #                           (context switches of all its threads, voluntary and not)
 
@@ -46,12 +46,18 @@ start_xvfb() {
     export DISPLAY=":$n" SDL_VIDEODRIVER=x11
 }
 
-# "TICKS SWITCHES NS": processor time used so far, context switches so far, the clock.
+# "CPU_NS SWITCHES NS": processor time used so far in nanoseconds (the scheduler's own
+# count, summed over the threads: the ticks of /proc/PID/stat are samples at 100 a
+# second, too coarse for a process that uses 2 %), context switches so far, the clock.
 _proc_sample() {
-    local ticks switches
-    ticks=$(awk '{ print $14 + $15 }' "/proc/$1/stat")
+    local cpu switches
+    if [ -r "/proc/$1/schedstat" ]; then
+        cpu=$(cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%d", n }')
+    else
+        cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat")
+    fi
     switches=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }')
-    echo "$ticks $switches $(date +%s%N)"
+    echo "$cpu $switches $(date +%s%N)"
 }
 
 proc_measure() {
@@ -59,9 +65,9 @@ proc_measure() {
     read -r c0 s0 t0 <<<"$(_proc_sample "$2")"
     sleep "$3"
     read -r c1 s1 t1 <<<"$(_proc_sample "$2")"
-    awk -v label="$1" -v c=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) -v w=$((s1 - s0)) 'BEGIN {
+    awk -v label="$1" -v c=$((c1 - c0)) -v ns=$((t1 - t0)) -v w=$((s1 - s0)) 'BEGIN {
         secs = ns / 1e9
-        printf "%s for %.1f s: %.2f s of processor time, %.2f %% of one core, %.1f wake-ups a second\n",
-            label, secs, c / hz, 100 * c / hz / secs, w / secs
+        printf "%s for %.1f s: %.3f s of processor time, %.2f %% of one core, %.1f wake-ups a second\n",
+            label, secs, c / 1e9, 100 * c / ns, w / secs
     }'
 }

@@ -1,11 +1,15 @@
-// The window's presenter on a frame like an animating Lines window's: each frame
-// changes a region of 40 x 8 cells (boxes moved inside it, the rest as it was), then the
-// frame tracker finds what changed and the changed rectangles are painted scaled into
-// the window's 32-bit pixels (scale 2, 1280 x 960, as in the default window). Time per
-// frame; "rects" counts the rectangles painted per frame.
+// The window's presenter on frames like an animating Lines window's: a band of 256 x 160
+// pixels where four boxes with their diagonals are erased and drawn again a few pixels on
+// and fifty dots are set each frame. The frame tracker finds what changed and the frame is
+// painted scaled into 32-bit window pixels (scale 2, 1280 x 960, as in the default
+// window): by the changed rectangles (the painter of the sharp scale and of whole frames)
+// and by the changed runs (what the window does at a whole factor). Time per frame;
+// "pixels" counts the screen pixels painted per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/display.h"
@@ -17,54 +21,120 @@ namespace {
 namespace dp = platform::display;
 namespace hs = platform::host;
 
-constexpr int RegionX = 160, RegionY = 160, RegionW = 320, RegionH = 128;
+constexpr int BandX = 8, BandY = 32, BandW = 256, BandH = 160;
 
-// A box outline of colour c, w x h pixels at (x, y) inside the region.
-void box(int x, int y, int w, int h, uint8_t c) {
-    for (int i = 0; i < w; ++i) dp::row(y)[x + i] = dp::row(y + h - 1)[x + i] = c;
-    for (int j = 0; j < h; ++j) dp::row(y + j)[x] = dp::row(y + j)[x + w - 1] = c;
+void line(int x1, int y1, int x2, int y2, uint8_t c) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    for (int err = dx + dy;;) {
+        dp::row(BandY + y1)[BandX + x1] = c;
+        if (x1 == x2 && y1 == y2) return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x1 += sx;
+        if (e2 <= dx) err += dx, y1 += sy;
+    }
 }
 
-// Frame n of the animation: the box of frame n - 8 erased, the box of frame n drawn.
-void animate(int n) {
-    auto place = [](int k, int& x, int& y) {
-        x = RegionX + (k * 7) % (RegionW - 40);
-        y = RegionY + (k * 5) % (RegionH - 30);
-    };
-    int x, y;
-    place(n - 8, x, y);
-    box(x, y, 40, 30, 1);
-    place(n, x, y);
-    box(x, y, 40, 30, uint8_t(9 + n % 6));
-    dp::markDirty(RegionY, RegionY + RegionH);
+struct Box {
+    int x1, y1, x2, y2;
+    void draw(uint8_t c) const {
+        line(x1, y1, x2, y1, c);
+        line(x2, y1, x2, y2, c);
+        line(x2, y2, x1, y2, c);
+        line(x1, y2, x1, y1, c);
+        line(x1, y1, x2, y2, c);
+        line(x1, y2, x2, y1, c);
+    }
+};
+
+void bounce(int& v, int& d, int limit) {
+    v += d;
+    if (v > 0 && v < limit) return;
+    v = v > 0 ? limit - 2 : 1;
+    d = -d;
 }
 
-void BM_PresentLinesFrame(benchmark::State& state) {
-    if (!dp::setMode(dp::Mode::Vga640x480)) return state.SkipWithError("no graphics mode");
-    platform::mouse::resetMouse();
-    for (int y = 0; y < dp::height(); ++y)
-        for (int x = 0; x < dp::width(); ++x) dp::row(y)[x] = uint8_t(y >= RegionY && y < RegionY + RegionH ? 1 : 7);
-    const int outW = 1280, outH = 960;
-    std::vector<uint32_t> pixels(size_t(outW) * size_t(outH));
-    uint32_t colors[16];
-    for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
-    const hs::PixelRect area = hs::screenArea(outW, outH);
+// One animation step in display memory, as the Lines window makes it.
+class LinesFrames {
+public:
+    LinesFrames() {
+        for (int y = 0; y < dp::height(); ++y)
+            for (int x = 0; x < dp::width(); ++x) dp::row(y)[x] = 7;
+        for (auto& b : boxes_) b = {int(rng_() % BandW), int(rng_() % BandH), int(rng_() % BandW), int(rng_() % BandH)};
+    }
+    void step() {
+        for (auto& b : boxes_) {
+            b.draw(1);
+            bounce(b.x1, d_[0], BandW);
+            bounce(b.y1, d_[1], BandH);
+            bounce(b.x2, d_[2], BandW);
+            bounce(b.y2, d_[3], BandH);
+            b.draw(15);
+        }
+        for (int i = 0; i < 50; ++i) dp::row(BandY + int(rng_() % BandH))[BandX + int(rng_() % BandW)] = 15;
+        dp::markDirty(BandY, BandY + BandH);
+    }
+
+private:
+    std::mt19937 rng_{7};
+    Box boxes_[4];
+    int d_[4] = {4, -8, 12, 4};
+};
+
+// The screen in graphics mode, scale 2 into a 1280 x 960 window, and what the frame
+// tracker needs to follow it.
+struct Window {
+    static constexpr int W = 1280, H = 960;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(W) * size_t(H));
+    uint32_t colors[16] = {};
+    hs::PixelRect area = hs::screenArea(W, H);
     hs::FrameTracker frame;
     std::vector<hs::PixelRect> rects;
-    frame.update(0, dp::height(), false, 0, 0, rects);
-    int n = 0;
-    size_t painted = 0;
-    for (auto _ : state) {
-        animate(++n);
-        frame.update(dp::dirtyFirstRow(), dp::dirtyEndRow(), false, 0, 0, rects);
-        dp::clearDirty();
-        for (const auto& r : rects) hs::paintScaled(r, colors, false, 0, 0, pixels.data(), outW, area);
-        painted += rects.size();
-        benchmark::DoNotOptimize(pixels.data());
+    std::vector<hs::PixelRun> runs;
+    Window() {
+        for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
     }
-    state.counters["rects"] = double(painted) / double(state.iterations());
+};
+
+void BM_PresentLinesByRects(benchmark::State& state) {
+    if (!dp::setMode(dp::Mode::Vga640x480)) return state.SkipWithError("no graphics mode");
+    platform::mouse::resetMouse();
+    LinesFrames lines;
+    Window window;
+    window.frame.update(0, dp::height(), false, 0, 0, window.rects);
+    double painted = 0;
+    for (auto _ : state) {
+        lines.step();
+        window.frame.update(dp::dirtyFirstRow(), dp::dirtyEndRow(), false, 0, 0, window.rects);
+        dp::clearDirty();
+        for (const auto& r : window.rects) {
+            hs::paintScaled(r, window.colors, false, 0, 0, window.pixels.data(), Window::W, window.area);
+            painted += double(r.w) * r.h;
+        }
+        benchmark::DoNotOptimize(window.pixels.data());
+    }
+    state.counters["pixels"] = painted / double(state.iterations());
     dp::resetDisplay();
 }
-BENCHMARK(BM_PresentLinesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentLinesByRects)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentLinesByRuns(benchmark::State& state) {
+    if (!dp::setMode(dp::Mode::Vga640x480)) return state.SkipWithError("no graphics mode");
+    platform::mouse::resetMouse();
+    LinesFrames lines;
+    Window window;
+    window.frame.update(0, dp::height(), false, 0, 0, window.rects, &window.runs);
+    double painted = 0;
+    for (auto _ : state) {
+        lines.step();
+        window.frame.update(dp::dirtyFirstRow(), dp::dirtyEndRow(), false, 0, 0, window.rects, &window.runs);
+        dp::clearDirty();
+        hs::paintRuns(window.runs, window.colors, false, 0, 0, window.pixels.data(), Window::W, window.area);
+        for (const auto& r : window.runs) painted += r.w;
+        benchmark::DoNotOptimize(window.pixels.data());
+    }
+    state.counters["pixels"] = painted / double(state.iterations());
+    dp::resetDisplay();
+}
+BENCHMARK(BM_PresentLinesByRuns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

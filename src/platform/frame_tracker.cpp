@@ -30,14 +30,14 @@ void differingSpan(const uint8_t* now, const uint8_t* was, int n, int& first, in
     end = b;
 }
 
-// The changed groups of eight pixels of row y within [a, b), where the changes lie, as
-// runs; a run takes in one unchanged group between two changed ones (painting it costs
-// less than starting another run).
-void changedRuns(const uint8_t* now, const uint8_t* was, int y, int a, int b, std::vector<PixelRun>& runs) {
+// The changed groups of eight pixels of row y (w pixels; the changes lie within [a, b)),
+// as runs; a run takes in one unchanged group between two changed ones (painting it
+// costs less than starting another run).
+void changedRuns(const uint8_t* now, const uint8_t* was, int w, int y, int a, int b, std::vector<PixelRun>& runs) {
     constexpr int Group = 8;
     const size_t firstRun = runs.size();
     for (int x = a - a % Group; x < b; x += Group) {
-        const int n = std::min(Group, b - x);
+        const int n = std::min(Group, w - x);
         const bool same = n == Group ? word(now + x) == word(was + x) : std::memcmp(now + x, was + x, size_t(n)) == 0;
         if (same) continue;
         if (runs.size() > firstRun && x - (runs.back().x + runs.back().w) <= Group)
@@ -61,7 +61,7 @@ void gatherBands(std::vector<uint8_t>& shown, int w, int firstRow, int endRow, s
         if (std::memcmp(now, was, size_t(w)) == 0) continue;
         int a, b;
         differingSpan(now, was, w, a, b);
-        if (runs) changedRuns(now, was, y, a, b, *runs);
+        if (runs) changedRuns(now, was, w, y, a, b, *runs);
         std::memcpy(was + a, now + a, size_t(b - a));
         if (bandEnd >= 0 && y - bandEnd < MergeGap) {
             int x1 = std::max(band.x + band.w, b);

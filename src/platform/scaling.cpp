@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/display.h"
 #include "platform/host_internal.h"
 #include "platform/mouse.h"
@@ -127,6 +131,28 @@ void paintScaled(const PixelRect& rect, const uint32_t colors[16], bool pointer,
     }
 }
 
+namespace {
+
+// Two pixels stored past the cache. The window's pixels are read next by the display
+// server, not by us: an ordinary store first reads the whole line into the cache, which
+// made these stores the largest cost of an animating window.
+inline void streamPair(uint32_t* at, uint64_t pair) {
+#if defined(__x86_64__)
+    _mm_stream_si64(reinterpret_cast<long long*>(at), static_cast<long long>(pair));
+#else
+    std::memcpy(at, &pair, sizeof pair);
+#endif
+}
+
+// Makes the streamed stores visible before the frame is handed to the server.
+inline void streamDone() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
+}  // namespace
+
 void paintRuns(const std::vector<PixelRun>& runs, const uint32_t colors[16], bool pointer, int pointerX, int pointerY,
                uint32_t* output, int pitch, const PixelRect& area) {
     const int w = frameWidth(), h = frameHeight();
@@ -146,14 +172,15 @@ void paintRuns(const std::vector<PixelRun>& runs, const uint32_t colors[16], boo
             uint32_t* below = out + pitch;
             for (int x = 0; x < x1 - x0; ++x) {
                 const uint64_t pair = uint64_t(line[size_t(x)]) * 0x0000000100000001ull;
-                std::memcpy(out + 2 * size_t(x), &pair, sizeof pair);
-                std::memcpy(below + 2 * size_t(x), &pair, sizeof pair);
+                streamPair(out + 2 * size_t(x), pair);
+                streamPair(below + 2 * size_t(x), pair);
             }
             continue;
         }
         stretchLine(line.data(), x1 - x0, across, noColumns, outWidth, out);
         for (int k = 1; k < down; ++k) std::memcpy(out + size_t(k) * size_t(pitch), out, size_t(outWidth) * 4);
     }
+    streamDone();
 }
 
 namespace {

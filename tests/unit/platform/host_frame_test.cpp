@@ -32,6 +32,14 @@ struct Output {
         for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
         hs::paintScaled(r, colors, ms::pointerVisible(), ms::x(), ms::y(), pixels.data(), w, area);
     }
+    void paintRuns(const std::vector<hs::PixelRun>& runs) {
+        uint32_t colors[16];
+        for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
+        hs::paintRuns(runs, colors, ms::pointerVisible(), ms::x(), ms::y(), pixels.data(), w, area);
+    }
+    size_t touched() const {
+        return size_t(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != Untouched; }));
+    }
     void paintSharp(hs::SharpScaler& sharp, const hs::PixelRect& r) {
         uint32_t colors[16];
         for (int i = 0; i < 16; ++i) colors[i] = dp::colorToRgb(uint8_t(i));
@@ -76,17 +84,22 @@ public:
         if (rng_() % 3 == 0) ms::setPosition(int(rng_() % unsigned(dp::width())), int(rng_() % unsigned(dp::height())));
         if (mayToggle_ && rng_() % 11 == 0) (ms::pointerVisible() ? ms::hide() : ms::show());
         if (first < end) dp::markDirty(first, end);
-        tracker_.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
-                        ms::pointerVisible(), ms::x(), ms::y(), rects_);
+        whole_ = tracker_.update(dp::isDirty() ? dp::dirtyFirstRow() : 0, dp::isDirty() ? dp::dirtyEndRow() : 0,
+                                 ms::pointerVisible(), ms::x(), ms::y(), rects_, &runs_);
         dp::clearDirty();
         return rects_;
     }
+    // The changed pixels of the last step, as runs, unless everything is to be repainted.
+    const std::vector<hs::PixelRun>& runs() const { return runs_; }
+    bool whole() const { return whole_; }
 
 private:
     std::mt19937 rng_;
     bool mayToggle_;
     hs::FrameTracker tracker_;
     std::vector<hs::PixelRect> rects_;
+    std::vector<hs::PixelRun> runs_;
+    bool whole_ = false;
 };
 
 class HostFrame : public ::testing::Test {
@@ -244,6 +257,67 @@ TEST_F(HostFrame, RepaintingOnlyTheChangesGivesTheWholeFrame) {
                 ASSERT_EQ(out.firstDifference(), "") << "step " << step;
             }
         }
+    }
+}
+
+// At whole factors the window paints only the changed groups of eight pixels: frames
+// painted so end up as the whole frame painted afresh, pointer included.
+TEST_F(HostFrame, RepaintingOnlyTheChangedRunsGivesTheWholeFrame) {
+    const struct {
+        uint16_t mode;
+        int w, h;
+    } cases[] = {
+        {dp::Mode::Vga640x480, 1280, 960},
+        {dp::Mode::Vga640x480, 640, 480},
+        {dp::Mode::Vga640x480, 1920, 1440},
+        {dp::Mode::Vesa800x600, 1600, 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " in " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        showPattern(c.mode);
+        Output out(c.w, c.h);
+        RandomChanges changes(c.mode + unsigned(c.w), true);
+        for (int step = 0; step < 40; ++step) {
+            changes.next();
+            if (changes.whole())
+                out.paint({0, 0, dp::width(), dp::height()});
+            else
+                out.paintRuns(changes.runs());
+            ASSERT_EQ(out.firstDifference(), "") << "step " << step;
+        }
+    }
+}
+
+// Runs are the changed groups of eight pixels, one unchanged group between two changed
+// ones taken in; only their output blocks are written.
+TEST_F(HostFrame, RunsAreTheChangedGroupsOfEightPixels) {
+    const struct {
+        std::vector<int> xs;                    // pixels changed on row 20
+        std::vector<std::pair<int, int>> runs;  // (x, w)
+    } cases[] = {
+        {{13}, {{8, 8}}}, {{8, 15}, {{8, 8}}}, {{0, 17}, {{0, 24}}}, {{0, 30}, {{0, 8}, {24, 8}}}, {{639}, {{632, 8}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.xs));
+        fillPattern();
+        hs::FrameTracker t;
+        std::vector<hs::PixelRect> rects;
+        std::vector<hs::PixelRun> runs;
+        t.update(0, dp::height(), false, 0, 0, rects, &runs);
+        EXPECT_TRUE(runs.empty());  // a whole frame: the caller paints everything
+        for (int x : c.xs) dp::row(20)[x] ^= 1;
+        EXPECT_FALSE(t.update(20, 21, false, 0, 0, rects, &runs));
+        std::vector<std::pair<int, int>> got;
+        for (const auto& r : runs) {
+            EXPECT_EQ(r.y, 20);
+            got.emplace_back(r.x, r.w);
+        }
+        EXPECT_EQ(got, c.runs);
+        Output out(1280, 960);
+        out.paintRuns(runs);
+        size_t pixels = 0;
+        for (const auto& r : c.runs) pixels += size_t(r.second) * 4;
+        EXPECT_EQ(out.touched(), pixels);
     }
 }
 
