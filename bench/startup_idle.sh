@@ -8,7 +8,7 @@
 #    presented frame (plus the process exit). Best and median of 20 runs.
 # 2. Windowed start-up under Xvfb: from just before the program is started to its first
 #    frame sent to the window, taken by a small preloaded library that notes the time of
-#    that first call (the program then quits on its script's Alt+X). Best and median of 10
+#    that first call (the program then quits on its script's Alt+X, a tick later). Best and median of 10
 #    runs; the whole run to exit is shown beside it.
 # 3. Idle: the windowed program with the clock running, left alone for IDLE_SECONDS
 #    (20 by default); processor time from /proc (user + system) over that interval,
@@ -82,7 +82,10 @@ int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int n) {
 }
 C
 cc -shared -fPIC -O2 -o first_frame.so first_frame.c -ldl
-echo "key Alt+X" >quit.script
+# A frame goes out at most every 16 ms, so the script waits a whole tick (the first of the
+# two may end at once) before it quits: an Alt+X taken at the first idle step could end the
+# program before its first frame.
+printf 'wait 2\nkey Alt+X\n' >quit.script
 : >first.txt
 : >whole.txt
 for _ in $(seq 10); do
