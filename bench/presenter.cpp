@@ -36,13 +36,11 @@ void line(int x1, int y1, int x2, int y2, uint8_t c) {
 
 struct Box {
     int x1, y1, x2, y2;
+    // Its sides, corner to corner round, and its two diagonals.
     void draw(uint8_t c) const {
-        line(x1, y1, x2, y1, c);
-        line(x2, y1, x2, y2, c);
-        line(x2, y2, x1, y2, c);
-        line(x1, y2, x1, y1, c);
-        line(x1, y1, x2, y2, c);
-        line(x1, y2, x2, y1, c);
+        const int xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+        for (int i = 0; i < 4; ++i) line(xs[i], ys[i], xs[(i + 1) % 4], ys[(i + 1) % 4], c);
+        for (int i = 0; i < 2; ++i) line(xs[i], ys[i], xs[i + 2], ys[i + 2], c);
     }
 };
 
