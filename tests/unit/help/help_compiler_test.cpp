@@ -166,7 +166,7 @@ TEST(HelpCompiler, TextBeforeTheFirstTopicIsAnError) {
 
 // The demonstration's own help source and the file the build made from it.
 
-fs::path sourceRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
+fs::path sourceRoot() { return fs::path(KS_SOURCE_DIR); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
