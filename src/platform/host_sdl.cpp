@@ -116,9 +116,8 @@ public:
                 case SDL_CLIPBOARDUPDATE: clipboardKnown_ = false; break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
-                    const SDL_Event* text = nullptr;
-                    if (ev.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT)
-                        text = &events[++i];
+                    const SDL_Event* text = ownTypedText(events, i);
+                    if (text) ++i;
                     key(ev.key, text, out);
                     break;
                 }

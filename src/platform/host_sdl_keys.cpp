@@ -77,4 +77,23 @@ uint8_t shiftStateFromSdlModifiers(uint16_t mod, uint8_t previous) {
     return s;
 }
 
+const SDL_Event* ownTypedText(const std::vector<SDL_Event>& events, size_t i) {
+    if (i + 1 >= events.size() || events[i].type != SDL_KEYDOWN || events[i + 1].type != SDL_TEXTINPUT) return nullptr;
+    switch (events[i].key.keysym.scancode) {
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK: return nullptr;
+        default: return &events[i + 1];
+    }
+}
+
 }  // namespace platform::host

@@ -141,6 +141,35 @@ TEST(KeyMapping, LayoutTextGivesTheCharacter) {
             << c.what;
 }
 
+// A press takes the text right after it as its own character, unless it is a modifier or
+// lock key: then the text (an input method's, a compose sequence's) stays to be typed.
+TEST(KeyMapping, OnlyATypingKeyTakesTheTextAfterIt) {
+    auto press = [](Uint32 type, SDL_Scancode sc) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = sc;
+        return e;
+    };
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    const struct {
+        SDL_Event first;
+        bool takes;
+    } cases[] = {
+        {press(SDL_KEYDOWN, SDL_SCANCODE_A), true},       {press(SDL_KEYDOWN, SDL_SCANCODE_KP_1), true},
+        {press(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT), false}, {press(SDL_KEYDOWN, SDL_SCANCODE_RALT), false},
+        {press(SDL_KEYDOWN, SDL_SCANCODE_LGUI), false},   {press(SDL_KEYDOWN, SDL_SCANCODE_CAPSLOCK), false},
+        {press(SDL_KEYUP, SDL_SCANCODE_A), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first.type == SDL_KEYUP ? "release of " : "press of ") +
+                     SDL_GetScancodeName(c.first.key.keysym.scancode));
+        const std::vector<SDL_Event> events{c.first, text};
+        EXPECT_EQ(platform::host::ownTypedText(events, 0), c.takes ? &events[1] : nullptr);
+        EXPECT_EQ(platform::host::ownTypedText({c.first}, 0), nullptr);  // nothing after it
+    }
+}
+
 // Text without a key (a dead key's result, an input method): typed characters.
 TEST(KeyMapping, TypedTextGivesScanCodeZero) {
     std::vector<uint16_t> codes;
