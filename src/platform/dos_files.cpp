@@ -134,11 +134,21 @@ uint16_t seekFile(int handle, int32_t offset, uint8_t from, int32_t& position) {
     return DosError::None;
 }
 
-uint16_t fileSize(int handle, int32_t& size) {
+namespace {
+
+// The status of an open file, by its handle.
+uint16_t statOpenFile(int handle, struct stat& st) {
     OpenFile* f = fileFor(handle);
     if (!f) return DosError::InvalidHandle;
-    struct stat st;
     if (::fstat(f->fd, &st) != 0) return errnoToDos(errno);
+    return DosError::None;
+}
+
+}  // namespace
+
+uint16_t fileSize(int handle, int32_t& size) {
+    struct stat st;
+    if (uint16_t rc = statOpenFile(handle, st); rc != DosError::None) return rc;
     size = st.st_size > INT32_MAX ? INT32_MAX : int32_t(st.st_size);
     return DosError::None;
 }
@@ -216,10 +226,8 @@ uint16_t getAttributes(const std::string& path, uint8_t& attr) {
 }
 
 uint16_t getFileTime(int handle, uint32_t& time) {
-    OpenFile* f = fileFor(handle);
-    if (!f) return DosError::InvalidHandle;
     struct stat st;
-    if (::fstat(f->fd, &st) != 0) return errnoToDos(errno);
+    if (uint16_t rc = statOpenFile(handle, st); rc != DosError::None) return rc;
     time = packTime(int64_t(st.st_mtime));
     return DosError::None;
 }
@@ -244,10 +252,8 @@ uint16_t getFileStamp(const std::string& path, FileStamp& stamp) {
 }
 
 uint16_t getFileStamp(int handle, FileStamp& stamp) {
-    OpenFile* f = fileFor(handle);
-    if (!f) return DosError::InvalidHandle;
     struct stat st;
-    if (::fstat(f->fd, &st) != 0) return errnoToDos(errno);
+    if (uint16_t rc = statOpenFile(handle, st); rc != DosError::None) return rc;
     stamp = stampOf(st);
     return DosError::None;
 }
